@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Fixed facts about the program shown in its windows.
+namespace AppInfo {
+inline const QString title = QStringLiteral("岚穗物品管理软件");
+inline const QString edition = QStringLiteral("单机版");
+inline const QString version = QStringLiteral("5.7.0.2");
+} // namespace AppInfo

@@ -1,0 +1,87 @@
+#include "platform/Prompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+class DialogPrompt : public PromptHandler {
+public:
+    void message(QWidget* parent, const QString& text, const QString& caption,
+                 Icon icon) override {
+        QMessageBox box(parent);
+        box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
+        box.setText(text);
+        switch (icon) {
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::None: break;
+        }
+        box.exec();
+    }
+    bool question(QWidget* parent, const QString& text, const QString& caption,
+                  bool defaultYes) override {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    QString openFile(QWidget* parent, const QString& caption, const QString& dir,
+                     const QString& filter) override {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    }
+    QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
+                     const QString& filter) override {
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    }
+    QString folder(QWidget* parent, const QString& caption, const QString& dir) override {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    }
+};
+
+std::unique_ptr<PromptHandler>& current() {
+    static std::unique_ptr<PromptHandler> h = std::make_unique<DialogPrompt>();
+    return h;
+}
+
+} // namespace
+
+namespace prompt {
+
+void setHandler(std::unique_ptr<PromptHandler> h) {
+    current() = h ? std::move(h) : std::make_unique<DialogPrompt>();
+}
+
+PromptHandler& handler() { return *current(); }
+
+void message(QWidget* parent, const QString& text, const QString& caption, Icon icon) {
+    handler().message(parent, text, caption, icon);
+}
+void info(QWidget* parent, const QString& text, const QString& caption) {
+    message(parent, text, caption, Icon::Information);
+}
+void warning(QWidget* parent, const QString& text, const QString& caption) {
+    message(parent, text, caption, Icon::Warning);
+}
+void error(QWidget* parent, const QString& text, const QString& caption) {
+    message(parent, text, caption, Icon::Critical);
+}
+bool question(QWidget* parent, const QString& text, const QString& caption, bool defaultYes) {
+    return handler().question(parent, text, caption, defaultYes);
+}
+QString openFile(QWidget* parent, const QString& caption, const QString& dir,
+                 const QString& filter) {
+    return handler().openFile(parent, caption, dir, filter);
+}
+QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
+                 const QString& filter) {
+    return handler().saveFile(parent, caption, dir, filter);
+}
+QString folder(QWidget* parent, const QString& caption, const QString& dir) {
+    return handler().folder(parent, caption, dir);
+}
+
+} // namespace prompt

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+
+// The one seam through which the program shows messages, asks questions and
+// lets the user choose files or folders.  Windows never call QMessageBox or
+// QFileDialog directly, so tests can answer and read what was shown.
+class PromptHandler {
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+    virtual ~PromptHandler() = default;
+    virtual void message(QWidget* parent, const QString& text, const QString& caption,
+                         Icon icon) = 0;
+    // Yes/No question; returns true for Yes.
+    virtual bool question(QWidget* parent, const QString& text, const QString& caption,
+                          bool defaultYes) = 0;
+    // Empty result means the user cancelled.
+    virtual QString openFile(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter) = 0;
+    virtual QString folder(QWidget* parent, const QString& caption, const QString& dir) = 0;
+};
+
+namespace prompt {
+using Icon = PromptHandler::Icon;
+
+void info(QWidget* parent, const QString& text, const QString& caption = QString());
+void warning(QWidget* parent, const QString& text, const QString& caption = QString());
+void error(QWidget* parent, const QString& text, const QString& caption = QString());
+void message(QWidget* parent, const QString& text, const QString& caption, Icon icon);
+bool question(QWidget* parent, const QString& text, const QString& caption,
+              bool defaultYes = true);
+QString openFile(QWidget* parent, const QString& caption, const QString& dir = QString(),
+                 const QString& filter = QString());
+QString saveFile(QWidget* parent, const QString& caption, const QString& dir = QString(),
+                 const QString& filter = QString());
+QString folder(QWidget* parent, const QString& caption, const QString& dir = QString());
+
+// Replaces the handler (tests); nullptr restores the dialog-based one.
+void setHandler(std::unique_ptr<PromptHandler> handler);
+PromptHandler& handler();
+} // namespace prompt
