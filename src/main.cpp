@@ -1,9 +1,3 @@
-#include "app/AppInfo.h"
+#include "app/AppMain.h"
 
-#include <QApplication>
-
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(AppInfo::title);
-    return 0;
-}
+int main(int argc, char* argv[]) { return appMain(argc, argv); }

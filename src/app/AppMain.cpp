@@ -1,0 +1,108 @@
+#include "app/AppMain.h"
+
+#include "app/AppInfo.h"
+#include "app/Application.h"
+#include "app/Fonts.h"
+#include "app/LoginService.h"
+#include "app/RegisterWindows.h"
+#include "app/Startup.h"
+#include "app/TfrmLogin.h"
+#include "app/TfrmMain.h"
+#include "data/AppSettings.h"
+#include "data/DatabaseError.h"
+#include "data/TfrmDM.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString readSecret(const QString& label) {
+    QTextStream out(stdout);
+    out << label << Qt::flush;
+    termios old{};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        out << Qt::endl;
+    }
+    return line;
+}
+
+// Re-encrypts the database with a new key and keeps the key in the settings.
+int changeKey() {
+    const QString key = readSecret(QStringLiteral("新的数据库密码："));
+    if (key.isEmpty() || key != readSecret(QStringLiteral("再输入一次：")))
+        return std::fputs("两次输入的密码不一致，或密码为空；密码没有更换。\n", stderr), 1;
+    try {
+        DM().db().rekey(key);
+    } catch (const DatabaseError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        return 1;
+    }
+    AppSettings::setDatabaseKey(key);
+    std::fputs("数据库密码已更换。\n", stdout);
+    return 0;
+}
+
+} // namespace
+
+int appMain(int argc, char* argv[]) {
+    Q_INIT_RESOURCE(app);
+    Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lansui"));
+    QApplication::setApplicationDisplayName(AppInfo::title);
+    QApplication::setApplicationVersion(AppInfo::version);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(AppInfo::title);
+    parser.addHelpOption();
+    QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                               QStringLiteral("Use DIR as the data folder for this run."),
+                               QStringLiteral("DIR"));
+    QCommandLineOption newKey(QStringLiteral("change-key"),
+                              QStringLiteral("Re-encrypt the database with a new key (asked on "
+                                             "the terminal) and keep it in the settings."));
+    parser.addOption(dataDir);
+    parser.addOption(newKey);
+    parser.process(app);
+
+    Fonts::install();
+
+    Startup startup;
+    if (!startup.acquireInstanceLock())
+        return 0;
+    const QString dir = parser.isSet(dataDir) ? parser.value(dataDir) : AppSettings::dataDir();
+    if (!startup.prepareDataFolder(dir))
+        return 1;
+    if (!startup.openDatabase())
+        return 1;
+    if (!Startup::myCheckData()) {
+        std::fputs("lansui: the database has no RUser or SUnit table; stopping.\n", stderr);
+        return 1;
+    }
+    if (parser.isSet(newKey))
+        return changeKey();
+
+    registerWindows();
+    TfrmMain main;
+    TfrmLogin login;
+    QObject::connect(&login, &TfrmLogin::loggedIn, &main, [&main] {
+        main.applyGrantedCodes(LoginService::grantedMenuCodes());
+        main.show();
+        main.afterLogin();
+    });
+    QObject::connect(&login, &QDialog::rejected, &app, &QApplication::quit);
+    login.show();
+    return app.exec();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts every window the menu can open into the command registry.
+void registerWindows();

@@ -1,0 +1,63 @@
+#include "app/StartupAlerts.h"
+
+#include "data/Dialect.h"
+#include "data/LoginContext.h"
+#include "data/TfrmDM.h"
+#include "platform/Clock.h"
+
+namespace StartupAlerts {
+
+void loadDefaults() {
+    RunDefaults& d = RunDefaults::current();
+    d = RunDefaults();
+    const RowSet rs = DM().db().query(
+        QStringLiteral("select theCK,theJBR,theCGR,theFKC,theTX,theGH,YJMin,YJMax,thePZR from SMRX "
+                       "Where ID=1"));
+    if (rs.count() > 0) {
+        d.theCK = rs.text(0, "theCK");
+        d.theJBR = rs.text(0, "theJBR");
+        d.theCGR = rs.text(0, "theCGR");
+        d.theGH = rs.text(0, "theGH");
+        d.thePZR = rs.text(0, "thePZR");
+        d.theFKC = rs.boolean(0, "theFKC");
+        d.theTX = rs.boolean(0, "theTX");
+        d.YJMin = rs.boolean(0, "YJMin");
+        d.YJMax = rs.boolean(0, "YJMax");
+    }
+    const RowSet unit = DM().db().query(QStringLiteral("select UName from SUnit"));
+    d.UnitName = unit.count() > 0 ? unit.text(0, "UName") : QString();
+}
+
+int overdueBorrowCount() {
+    Params params;
+    const QString storages = LoginContext::current().storageCondition(
+        QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, params);
+    params << Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString sql =
+        QStringLiteral("select count(*) from (UArticle INNER JOIN UOut_JC_Bill ON "
+                       "UArticle.ID=UOut_JC_Bill.AID) INNER JOIN UOut_JC ON "
+                       "UOut_JC_Bill.theNum=UOut_JC.theNum Where (UOut_JC.theDel=0) AND "
+                       "(UOut_JC_Bill.theDel=0) ") +
+        storages +
+        QStringLiteral(" AND (%1 > theGH) AND (theCount<>GHCount) ")
+            .arg(Dialect::daysBetween(QStringLiteral("myDate"), QStringLiteral("?")));
+    return int(DM().db().scalar(sql, params).toLongLong());
+}
+
+namespace {
+int stockAlertCount(const QString& condition) {
+    Params params;
+    const QString storages = LoginContext::current().storageCondition(
+        QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, params);
+    const QString sql =
+        QStringLiteral("select count(*) from (UWare INNER JOIN SStorage ON UWare.SID = SStorage.ID) "
+                       "INNER JOIN UArticle ON UWare.AID = UArticle.ID WHERE (UWare.ID > 0) ") +
+        storages + condition + QStringLiteral(" AND (theYJ = '是') ");
+    return int(DM().db().scalar(sql, params).toLongLong());
+}
+} // namespace
+
+int belowMinimumCount() { return stockAlertCount(QStringLiteral("AND (WCount < YJMin)")); }
+int aboveMaximumCount() { return stockAlertCount(QStringLiteral("AND (WCount > YJMax)")); }
+
+} // namespace StartupAlerts

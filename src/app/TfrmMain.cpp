@@ -1,0 +1,284 @@
+#include "app/TfrmMain.h"
+
+#include "app/AppInfo.h"
+#include "app/CommandRegistry.h"
+#include "app/MenuLayout.h"
+#include "app/StartupAlerts.h"
+#include "app/ToolIcons.h"
+#include "data/AppSettings.h"
+#include "data/LoginContext.h"
+#include "platform/Desktop.h"
+#include "platform/Prompt.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+const char* const markerProperty = "lansuiMarker";
+
+// Tool buttons in order: caption and the window (or action) of their entry.
+const QList<QPair<QString, QString>>& toolCommands() {
+    static const QList<QPair<QString, QString>> t = {
+        {"申请单", "TfrmSQ_In"},  {"采购单", "TfrmIN_CG"},   {"领用单", "TfrmOut_LY"},
+        {"借用单", "TfrmOut_JC"}, {"归还单", "TfrmIn_GH"},   {"调拨单", "TfrmDB_In"},
+        {"报损单", "TfrmOut_BS"}, {"报溢单", "TfrmIn_BY"},   {"库存物品", "TfrmWare_Q"},
+        {"日报表", "TfrmBB_D"},   {"帮助", MenuLayout::helpAction}, {"退出", MenuLayout::quitAction},
+    };
+    return t;
+}
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TfrmMain"));
+    setWindowTitle(AppInfo::title);
+    resize(1360, 690);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        move(avail.center() - rect().center());
+    }
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->viewport()->installEventFilter(this);
+    setCentralWidget(mdi_);
+
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    updateBackground();
+}
+
+void TfrmMain::buildMenus() {
+    const auto& layout = MenuLayout::menus();
+    for (int p = 0; p < layout.size(); ++p) {
+        const TopMenuDef& top = layout[p];
+        QMenu* menu = menuBar()->addMenu(top.caption);
+        menu->setObjectName(QStringLiteral("menu%1").arg(p));
+        menus_ << menu;
+        for (int q = 0; q < top.entries.size(); ++q) {
+            const MenuEntryDef& d = top.entries[q];
+            QAction* a = d.isSeparator() ? menu->addSeparator()
+                                         : menu->addAction(MenuLayout::actionText(d));
+            a->setObjectName(QStringLiteral("action%1").arg(MenuLayout::code(p, q)));
+            a->setProperty("rightCode", MenuLayout::code(p, q));
+            if (!d.isSeparator()) {
+                actions_.insert(d.window, a);
+                const QString window = d.window;
+                connect(a, &QAction::triggered, this, [this, window] { runCommand(window); });
+                const bool isAction = window == MenuLayout::quitAction ||
+                                      window == MenuLayout::helpAction ||
+                                      window == MenuLayout::webAction;
+                // An entry whose window does not exist yet is greyed.
+                a->setEnabled(isAction || CommandRegistry::instance().has(window));
+            }
+            // Grantable entries start hidden, except 退出.
+            if (top.grantable && d.window != MenuLayout::quitAction)
+                a->setVisible(false);
+        }
+        // Menus 物品 … 基础设置 show once one of their entries is granted.
+        if (top.grantable && p > 0)
+            menu->menuAction()->setVisible(false);
+    }
+}
+
+void TfrmMain::buildToolBar() {
+    QToolBar* bar = addToolBar(QStringLiteral("tools"));
+    bar->setObjectName(QStringLiteral("toolBar"));
+    bar->setMovable(false);
+    bar->setFixedHeight(66);
+    bar->setIconSize(QSize(36, 36));
+    const auto& tools = toolCommands();
+    for (int i = 0; i < tools.size(); ++i) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QStringLiteral("tool%1").arg(i));
+        b->setText(tools[i].first);
+        b->setIcon(ToolIcons::icon(i));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setFixedSize(60, 60);
+        const QString window = tools[i].second;
+        connect(b, &QToolButton::clicked, this, [this, window] { runCommand(window); });
+        bar->addWidget(b);
+        toolButtons_ << b;
+    }
+}
+
+void TfrmMain::buildStatusBar() {
+    const int widths[] = {150, 120, 120, 120, 120};
+    const QString texts[] = {AppInfo::title, QStringLiteral("当前登录用户："), QString(),
+                             QStringLiteral("当前系统日期："), QString()};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(texts[i], this);
+        l->setObjectName(QStringLiteral("panel%1").arg(i));
+        l->setFixedWidth(widths[i]);
+        l->setFrameShape(QFrame::StyledPanel);
+        if (i == 1 || i == 3)
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        statusBar()->addWidget(l);
+        panels_ << l;
+    }
+}
+
+QStringList TfrmMain::statusTexts() const {
+    QStringList out;
+    for (QLabel* l : panels_)
+        out << l->text();
+    return out;
+}
+
+void TfrmMain::applyGrantedCodes(const QStringList& codes) {
+    for (const QString& code : codes) {
+        if (code.size() != 3)
+            continue;
+        bool okP = false, okQ = false;
+        const int p = code.left(1).toInt(&okP);
+        const int q = code.mid(1).toInt(&okQ);
+        if (!okP || !okQ || p < 0 || p >= menus_.size())
+            continue;
+        const QList<QAction*> entries = menus_[p]->actions();
+        if (q < 0 || q >= entries.size())
+            continue;
+        menus_[p]->menuAction()->setVisible(true);
+        entries[q]->setVisible(true);
+    }
+}
+
+void TfrmMain::closeMarkedChildren() {
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (w->property(markerProperty).toBool())
+            w->close();
+}
+
+QWidget* TfrmMain::openWindow(const QString& window, const QString& option, bool setMarker) {
+    CommandRegistry& reg = CommandRegistry::instance();
+    if (!reg.has(window))
+        return nullptr;
+    if (reg.kind(window) == CommandRegistry::Kind::Modal) {
+        QWidget* w = reg.create(window, this, option);
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog) {
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->exec();
+        }
+        return nullptr;
+    }
+    QWidget* w = reg.create(window, nullptr, option);
+    if (!w)
+        return nullptr;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdi_->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (setMarker) {
+        markers_.insert(window);
+        sub->setProperty(markerProperty, true);
+        connect(sub, &QObject::destroyed, this, [this, window] { markers_.remove(window); });
+    }
+    sub->showMaximized();
+    return w;
+}
+
+void TfrmMain::runCommand(const QString& window) {
+    QAction* a = actions_.value(window);
+    if (!a)
+        return;
+    // Tool buttons (and 物品申请查询) check their own menu entry first.
+    if (!a->isVisible() || !a->isEnabled())
+        return;
+    if (window == MenuLayout::quitAction) {
+        close();
+        return;
+    }
+    if (window == MenuLayout::helpAction) {
+        showHelp();
+        return;
+    }
+    if (window == MenuLayout::webAction) {
+        showWebSite();
+        return;
+    }
+    closeMarkedChildren();
+    openWindow(window, QString(), true);
+}
+
+void TfrmMain::afterLogin() {
+    const LoginContext& ctx = LoginContext::current();
+    panels_[2]->setText(ctx.UserName);
+    panels_[4]->setText(ctx.WorkDate);
+
+    StartupAlerts::loadDefaults();
+    const RunDefaults& d = RunDefaults::current();
+    if (d.theTX && StartupAlerts::overdueBorrowCount() > 0)
+        openWindow(QStringLiteral("TfrmYLB_JC"), QStringLiteral("超出归还天数"), false);
+    if (d.YJMin && StartupAlerts::belowMinimumCount() > 0)
+        openWindow(QStringLiteral("TfrmWare_Q"), QStringLiteral("低于最低库存"), false);
+    if (d.YJMax && StartupAlerts::aboveMaximumCount() > 0)
+        openWindow(QStringLiteral("TfrmWare_Q"), QStringLiteral("高于最高库存"), false);
+    updateBackground();
+}
+
+void TfrmMain::updateBackground() {
+    const QString path = LoginContext::current().AppPath + QStringLiteral("bj.jpg");
+    QPixmap pm;
+    if (!LoginContext::current().AppPath.isEmpty() && QFileInfo::exists(path))
+        pm.load(path);
+    background_ = pm;
+    const QSize size = mdi_->viewport()->size();
+    mdi_->setBackground(background_.isNull()
+                            ? ToolIcons::background(size)
+                            : background_.scaled(size, Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation));
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize)
+        updateBackground();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::showHelp() {
+    // The manual ships inside the program; it is written out so the
+    // browser can show it.
+    QFile source(QStringLiteral(":/manual/manual.html"));
+    const QString target = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
+                           QStringLiteral("/lansui-manual.html");
+    if (source.open(QIODevice::ReadOnly)) {
+        QFile out(target);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(source.readAll());
+    }
+    if (!Desktop::open(QUrl::fromLocalFile(target)))
+        prompt::info(this, QStringLiteral("无法打开浏览器。帮助文件在：%1")
+                               .arg(QDir::toNativeSeparators(target)));
+}
+
+void TfrmMain::showWebSite() {
+    const QString address = AppSettings::webAddress();
+    if (!Desktop::open(QUrl(address)))
+        prompt::info(this, QStringLiteral("无法打开浏览器。网址：%1").arg(address));
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (prompt::question(this, QStringLiteral("确认要退出 %1 吗？ ^_^ ").arg(AppInfo::title),
+                         QStringLiteral("确认退出"), true)) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

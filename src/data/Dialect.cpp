@@ -1,0 +1,31 @@
+#include "data/Dialect.h"
+
+namespace Dialect {
+
+QString daysBetween(const QString& dateExpr, const QString& todayExpr) {
+    // The pieces appear in argument order so bound values line up.
+    return QStringLiteral("CAST(0 - julianday(%1) + julianday(%2) AS INTEGER)")
+        .arg(dateExpr, todayExpr);
+}
+
+QString left(const QString& expr, int n) {
+    return QStringLiteral("substr(%1, 1, %2)").arg(expr).arg(n);
+}
+
+QString firstRowOnly() { return QStringLiteral(" LIMIT 1"); }
+
+QString likeEscape() { return QStringLiteral(" ESCAPE '\\'"); }
+
+QString escapeLike(const QString& value) {
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    v.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    v.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return v;
+}
+
+QString contains(const QString& value) {
+    return QLatin1Char('%') + escapeLike(value) + QLatin1Char('%');
+}
+
+} // namespace Dialect

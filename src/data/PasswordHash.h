@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Passwords are kept as salted slow hashes (Argon2id through libsodium);
+// the clear text never reaches the database.
+namespace PasswordHash {
+QString hash(const QString& password);
+// True when the password matches the stored hash.  A stored value that is
+// not a hash never matches.
+bool verify(const QString& stored, const QString& password);
+} // namespace PasswordHash

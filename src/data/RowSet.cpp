@@ -1,0 +1,143 @@
+#include "data/RowSet.h"
+
+#include "data/DatabaseError.h"
+#include "data/NumberText.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+RowSet::RowSet(QStringList columns, QStringList declaredTypes, QVector<QVector<QVariant>> rows)
+    : columns_(std::move(columns)), types_(std::move(declaredTypes)), rows_(std::move(rows)) {
+    for (int i = 0; i < columns_.size(); ++i) {
+        const QString key = columns_[i].toLower();
+        if (!index_.contains(key))
+            index_.insert(key, i);
+    }
+}
+
+int RowSet::columnIndex(const QString& name) const {
+    QString key = name.toLower();
+    auto it = index_.constFind(key);
+    if (it != index_.constEnd())
+        return *it;
+    // "Table.Column" finds "Column" too.
+    const int dot = key.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        it = index_.constFind(key.mid(dot + 1));
+        if (it != index_.constEnd())
+            return *it;
+    }
+    return -1;
+}
+
+int RowSet::requireColumn(const QString& name) const {
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw DatabaseError(QStringLiteral("找不到字段：%1").arg(name));
+    return i;
+}
+
+QString RowSet::toText(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return NumberText::plain(v.toDouble());
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(v.toLongLong());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+QVariant RowSet::value(int row, int column) const {
+    if (row < 0 || row >= rows_.size())
+        throw DatabaseError(QStringLiteral("没有当前记录"));
+    return rows_[row][column];
+}
+
+QVariant RowSet::value(int row, const QString& column) const {
+    const int c = requireColumn(column);
+    QVariant v = value(row, c);
+    // BIT columns read as true/false.
+    if (c < types_.size() && types_[c].compare(QLatin1String("BIT"), Qt::CaseInsensitive) == 0 &&
+        !v.isNull())
+        return QVariant(v.toLongLong() != 0);
+    return v;
+}
+
+QString RowSet::text(int row, int column) const { return toText(value(row, column)); }
+QString RowSet::text(int row, const QString& column) const {
+    return toText(value(row, column));
+}
+
+double RowSet::number(int row, const QString& column) const {
+    const QVariant v = value(row, column);
+    if (v.isNull())
+        return 0.0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+qint64 RowSet::integer(int row, const QString& column) const {
+    const QVariant v = value(row, column);
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return qint64(std::llround(v.toDouble()));
+    bool ok = false;
+    const qint64 i = v.toLongLong(&ok);
+    return ok ? i : 0;
+}
+
+bool RowSet::boolean(int row, const QString& column) const {
+    const QVariant v = value(row, column);
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("true") || s == QLatin1String("1") || s == QStringLiteral("是");
+    }
+    return v.toDouble() != 0.0;
+}
+
+void RowSet::sort(const QString& spec) {
+    QString s = spec.trimmed();
+    bool descending = false;
+    if (s.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+        descending = true;
+        s.chop(5);
+    } else if (s.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+        s.chop(4);
+    }
+    const int c = requireColumn(s.trimmed());
+
+    QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
+    collator.setNumericMode(true);
+    auto isNumber = [](const QVariant& v) {
+        const int t = v.typeId();
+        return t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
+    };
+    auto less = [&](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+        const QVariant& x = a[c];
+        const QVariant& y = b[c];
+        const bool xn = x.isNull(), yn = y.isNull();
+        if (xn || yn)
+            return xn && !yn;
+        if (isNumber(x) && isNumber(y))
+            return x.toDouble() < y.toDouble();
+        return collator.compare(toText(x), toText(y)) < 0;
+    };
+    if (descending)
+        std::stable_sort(rows_.begin(), rows_.end(),
+                         [&](const auto& a, const auto& b) { return less(b, a); });
+    else
+        std::stable_sort(rows_.begin(), rows_.end(), less);
+    pos_ = 0;
+}

@@ -1,0 +1,247 @@
+#include "data/Schema.h"
+
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/PasswordHash.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString key = QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT");
+
+struct Table {
+    QString name;
+    QStringList columns; // "Name TYPE"
+};
+
+// Columns every document header and every document line carry.
+const QStringList headerColumns = {
+    QStringLiteral("theNum VARCHAR(12)"),  QStringLiteral("myDate VARCHAR(10)"),
+    QStringLiteral("theDate VARCHAR(10)"), QStringLiteral("theUser VARCHAR(12)"),
+    QStringLiteral("Remark VARCHAR(100)"), QStringLiteral("theDel INTEGER DEFAULT 0")};
+const QStringList lineColumns = {
+    QStringLiteral("theNum VARCHAR(12)"), QStringLiteral("AID INTEGER"),
+    QStringLiteral("theCount REAL"),      QStringLiteral("Remark VARCHAR(50)"),
+    QStringLiteral("myID INTEGER"),       QStringLiteral("theDel INTEGER DEFAULT 0")};
+
+struct DocumentTables {
+    QString header;
+    QStringList headerExtra;
+    QStringList lineExtra;
+};
+
+const QList<DocumentTables>& documentDefs() {
+    static const QList<DocumentTables> defs = {
+        {QStringLiteral("USQ"),
+         {"theSQPro VARCHAR(20)", "theBGPro VARCHAR(20)", "DName VARCHAR(50)"},
+         {"APrice REAL", "theCG REAL DEFAULT 0", "theLY REAL DEFAULT 0", "theJY REAL DEFAULT 0"}},
+        {QStringLiteral("UIn_CG"),
+         {"theCGPro VARCHAR(20)", "theBGPro VARCHAR(20)", "MID INTEGER", "SID INTEGER",
+          "SName VARCHAR(20)"},
+         {"APrice REAL", "SID INTEGER"}},
+        {QStringLiteral("UOut_TH"),
+         {"theTHPro VARCHAR(20)", "theBGPro VARCHAR(20)", "MID INTEGER", "SID INTEGER",
+          "SName VARCHAR(10)"},
+         {"APrice REAL", "SID INTEGER"}},
+        {QStringLiteral("UOut_LY"),
+         {"theLYPro VARCHAR(20)", "theBGPro VARCHAR(20)", "DName VARCHAR(50)",
+          "SName VARCHAR(20)"},
+         {"SID INTEGER", "thePrice REAL", "GHCount REAL DEFAULT 0"}},
+        {QStringLiteral("UOut_JC"),
+         {"theLYPro VARCHAR(20)", "thePZPro VARCHAR(20)", "theBGPro VARCHAR(20)",
+          "DName VARCHAR(50)", "SName VARCHAR(20)"},
+         {"SID INTEGER", "thePrice REAL", "GHCount REAL DEFAULT 0", "theGH INTEGER"}},
+        {QStringLiteral("UIn_GH"),
+         {"theGHPro VARCHAR(20)", "theBGPro VARCHAR(20)"},
+         {"SID INTEGER", "JYID INTEGER", "JYT VARCHAR(20)"}},
+        {QStringLiteral("UDB"),
+         {"theBGPro VARCHAR(20)", "DBName VARCHAR(20)", "RKName VARCHAR(20)"},
+         {"thePrice REAL", "DBID INTEGER", "RKID INTEGER"}},
+        {QStringLiteral("UOut_BS"),
+         {"thePZPro VARCHAR(20)", "theBGPro VARCHAR(20)", "SName VARCHAR(20)"},
+         {"SID INTEGER", "thePrice REAL"}},
+        {QStringLiteral("UIn_BY"),
+         {"thePZPro VARCHAR(20)", "theBGPro VARCHAR(20)", "SName VARCHAR(20)"},
+         {"SID INTEGER", "thePrice REAL"}},
+    };
+    return defs;
+}
+
+QList<Table> tables() {
+    QList<Table> t = {
+        {"SUser",
+         {"UName VARCHAR(50)", "UPass VARCHAR(255)", "Remark VARCHAR(100)", "thePY VARCHAR(255)",
+          "theM VARCHAR(2)", "theD VARCHAR(2)", "theE VARCHAR(2)"}},
+        {"SLevel", {"UID INTEGER", "MNum VARCHAR(3)"}},
+        {"SMenu", {"MNum VARCHAR(3)", "MName VARCHAR(50)"}},
+        {"SLW", {"UID INTEGER", "SName VARCHAR(20)"}},
+        {"SUnit", {"UName VARCHAR(50)"}},
+        {"SMRX",
+         {"theCK INTEGER", "theJBR VARCHAR(20)", "theCGR VARCHAR(20)", "theFKC BIT",
+          "theTX BIT", "theGH INTEGER", "YJMin BIT", "YJMax BIT", "thePZR VARCHAR(20)"}},
+        {"SDJ", {"theT VARCHAR(20)", "theName VARCHAR(20)"}},
+        {"RUser", {}},
+        {"SDepartment", {"DName VARCHAR(50)", "Remark VARCHAR(100)", "thePY VARCHAR(255)"}},
+        {"SPerson",
+         {"theNum VARCHAR(16)", "DName VARCHAR(50)", "PName VARCHAR(20)", "theJob VARCHAR(50)",
+          "thePhone VARCHAR(50)", "theIDCard VARCHAR(30)", "theAddress VARCHAR(100)",
+          "Remark VARCHAR(100)", "thePY VARCHAR(255)"}},
+        {"SStorage", {"SName VARCHAR(20)", "Remark VARCHAR(100)", "thePY VARCHAR(255)"}},
+        {"UMerchant",
+         {"MName VARCHAR(100)", "MPhone VARCHAR(50)", "MProson VARCHAR(50)",
+          "MAddress VARCHAR(100)", "Remark VARCHAR(100)", "thePY VARCHAR(255)"}},
+        {"UAType", {"theName VARCHAR(50)", "Remark VARCHAR(100)"}},
+        {"UArticle",
+         {"theNum VARCHAR(50)", "AType VARCHAR(50)", "AName VARCHAR(100)",
+          "AStandard VARCHAR(100)", "AUnit VARCHAR(20)", "APrice REAL", "FJCount INTEGER",
+          "Remark VARCHAR(100)", "YJMin INTEGER", "YJMax INTEGER", "theYJ VARCHAR(2)",
+          "thePY VARCHAR(255)", "theDate VARCHAR(10)"}},
+        {"UAccessory",
+         {"AID INTEGER", "theName VARCHAR(30)", "theCount INTEGER", "Remark VARCHAR(50)"}},
+        {"UAFiles", {"AID INTEGER", "FType VARCHAR(10)", "FSize REAL"}},
+        {"UWare", {"AID INTEGER", "SID INTEGER", "WCount REAL"}},
+        {"UWList",
+         {"theType VARCHAR(10)", "theNum VARCHAR(12)", "SID INTEGER", "AID INTEGER",
+          "theIn REAL", "theOut REAL", "theDate VARCHAR(10)", "UName VARCHAR(20)",
+          "KCCount REAL"}},
+    };
+    for (const auto& d : documentDefs()) {
+        t.append({d.header, headerColumns + d.headerExtra});
+        t.append({d.header + QStringLiteral("_Bill"), lineColumns + d.lineExtra});
+    }
+    QStringList bb = {"myDate VARCHAR(30)"};
+    const QList<QPair<QString, QString>> figures = {
+        {"1", "INTEGER"}, {"2", "REAL"}, {"3", "REAL"}}; // count, quantity, amount
+    for (const auto& f : figures)
+        for (const char* kind : {"SQ", "CG", "LY", "JY", "GH", "BS"})
+            bb << QLatin1String(kind) + f.first + QLatin1Char(' ') + f.second;
+    t.append({"UBB", bb});
+    return t;
+}
+
+// Indexes for the lists' filters, joins and sorts.
+QStringList indexes() {
+    QStringList ix = {
+        "CREATE INDEX IX_SUser_UName ON SUser(UName)",
+        "CREATE INDEX IX_SLevel_UID ON SLevel(UID)",
+        "CREATE INDEX IX_SLW_UID ON SLW(UID)",
+        "CREATE INDEX IX_SPerson_DName ON SPerson(DName)",
+        "CREATE INDEX IX_UArticle_theNum ON UArticle(theNum)",
+        "CREATE INDEX IX_UArticle_theDate ON UArticle(theDate)",
+        "CREATE INDEX IX_UArticle_thePY ON UArticle(thePY)",
+        "CREATE INDEX IX_UAccessory_AID ON UAccessory(AID)",
+        "CREATE INDEX IX_UAFiles_AID ON UAFiles(AID)",
+        "CREATE INDEX IX_UWare_AID_SID ON UWare(AID, SID)",
+        "CREATE INDEX IX_UWare_SID ON UWare(SID)",
+        "CREATE INDEX IX_UWList_AID_SID ON UWList(AID, SID)",
+        "CREATE INDEX IX_UWList_theDate ON UWList(theDate)",
+        "CREATE INDEX IX_UWList_theNum ON UWList(theNum)",
+    };
+    for (const auto& d : documentDefs()) {
+        const QString h = d.header;
+        const QString b = h + QStringLiteral("_Bill");
+        ix << QStringLiteral("CREATE INDEX IX_%1_theNum ON %1(theNum)").arg(h)
+           << QStringLiteral("CREATE INDEX IX_%1_theDate ON %1(theDate)").arg(h)
+           << QStringLiteral("CREATE INDEX IX_%1_myDate ON %1(myDate)").arg(h)
+           << QStringLiteral("CREATE INDEX IX_%1_theNum ON %1(theNum)").arg(b)
+           << QStringLiteral("CREATE INDEX IX_%1_AID ON %1(AID)").arg(b);
+    }
+    return ix;
+}
+
+void insertInitialRows(Database& db) {
+    db.exec("INSERT INTO SUser(UName, UPass, Remark, thePY, theM, theD, theE) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?)",
+            {QStringLiteral("系统管理员"), PasswordHash::hash(QString()), QString(""),
+             QStringLiteral("XTGLY"),
+             QStringLiteral("是"), QStringLiteral("是"), QStringLiteral("是")});
+    for (const auto& m : Schema::menuCatalogue()) {
+        db.exec("INSERT INTO SMenu(MNum, MName) VALUES(?, ?)", {m.first, m.second});
+        db.exec("INSERT INTO SLevel(UID, MNum) VALUES(1, ?)", {m.first});
+    }
+    db.exec("INSERT INTO SUnit(UName) VALUES(?)", {QStringLiteral("岚穗软件")});
+    const QStringList titles = {"物品申请单",     "物品采购入库单", "物品退货出库单",
+                                "物品领用出库单", "物品借用出库单", "物品归还入库单",
+                                "物品调拨单",     "物品报损出库单", "物品报溢入库单"};
+    for (int i = 0; i < titles.size(); ++i)
+        db.exec("INSERT INTO SDJ(theT, theName) VALUES(?, ?)",
+                {Schema::documentTables()[i], titles[i]});
+    db.exec("INSERT INTO SStorage(SName, Remark, thePY) VALUES(?, ?, ?)",
+            {QStringLiteral("物品仓库"), QString(""), QStringLiteral("WPCK")});
+    db.exec("INSERT INTO SLW(UID, SName) VALUES(1, ?)", {QStringLiteral("物品仓库")});
+    db.exec("INSERT INTO SMRX(ID, theCK, theJBR, theCGR, theFKC, theTX, theGH, YJMin, YJMax, "
+            "thePZR) VALUES(1, 1, ?, ?, 0, 1, 7, 0, 0, ?)",
+            {QString(""), QString(""), QString("")});
+}
+
+} // namespace
+
+namespace Schema {
+
+const QList<QPair<QString, QString>>& menuCatalogue() {
+    static const QList<QPair<QString, QString>> rows = [] {
+        // Captions per top-level menu, in menu order; "-" is a separator.
+        const QList<QStringList> menus = {
+            {"用户管理", "修改密码", "-", "数据备份", "数据恢复", "数据清空", "-", "更换背景",
+             "-", "退出"},
+            {"物品申请单", "-", "采购入库单", "退货出库单", "-", "领用出库单", "借用出库单", "-",
+             "归还入库单", "-", "物品调拨单", "-", "报损出库单", "报溢入库单"},
+            {"库存物品一览表", "申请物品一览表", "采购物品一览表", "退货物品一览表",
+             "领用物品一览表", "借用物品一览表", "归还物品一览表", "调拨物品一览表",
+             "报损物品一览表", "报溢物品一览表", "-", "物品申请查询", "采购入库查询",
+             "退货出库查询", "领用出库查询", "借用出库查询", "归还入库查询", "物品调拨查询",
+             "报损出库查询", "报溢入库查询"},
+            {"日报表", "月报表", "年报表", "-", "采购入库统计", "退货出库统计", "领用出库统计",
+             "借用出库统计", "报损出库统计", "报溢入库统计"},
+            {"单位设置", "部门设置", "-", "人员管理", "人员查询", "人员导入", "-", "仓库设置",
+             "物品分类", "-", "物品管理", "物品查询", "物品导入", "-", "供应商管理",
+             "供应商查询", "供应商导入", "-", "默认项设置"},
+        };
+        QList<QPair<QString, QString>> out;
+        for (int p = 0; p < menus.size(); ++p)
+            for (int q = 0; q < menus[p].size(); ++q) {
+                const QString& c = menus[p][q];
+                out.append({QStringLiteral("%1%2").arg(p).arg(q, 2, 10, QLatin1Char('0')),
+                            c == QLatin1String("-") ? c : c + QLatin1Char(' ')});
+            }
+        return out;
+    }();
+    return rows;
+}
+
+const QStringList& documentTables() {
+    static const QStringList t = [] {
+        QStringList out;
+        for (const auto& d : documentDefs())
+            out << d.header;
+        return out;
+    }();
+    return t;
+}
+
+void create(Database& db) {
+    Transaction tx(db);
+    for (const Table& t : tables()) {
+        QStringList cols = {key};
+        cols += t.columns;
+        db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
+    }
+    for (const QString& ix : indexes())
+        db.exec(ix);
+    insertInitialRows(db);
+    db.setSchemaVersion(currentVersion);
+    tx.commit();
+}
+
+void upgrade(Database& db) {
+    const int version = db.schemaVersion();
+    if (version > currentVersion)
+        throw DatabaseError(
+            QStringLiteral("数据库文件的版本（%1）比本程序新（%2），请使用新版本的程序打开。")
+                .arg(version)
+                .arg(currentVersion));
+    // Upgrades from older versions go here, one transaction each, in order.
+}
+
+} // namespace Schema

@@ -1,0 +1,199 @@
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/Dialect.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDatabaseEngine : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString path(const char* name) { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
+
+    void makeFile(Database& db, const QString& file, const QString& key) {
+        db.create(file, key);
+        db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(20), "
+                "Qty REAL, Flag BIT, Note TEXT)");
+    }
+
+private slots:
+    void openCloseAndEncryption() {
+        Database db;
+        const QString file = path("a.edb");
+        makeFile(db, file, "k1");
+        db.exec("INSERT INTO T(Name) VALUES(?)", {QStringLiteral("仓库")});
+        db.close();
+        QVERIFY(!db.isOpen());
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+
+        db.open(file, "k1");
+        QCOMPARE(db.userTables(), QStringList{"T"}); // no sqlite_sequence
+        QCOMPARE(db.scalar("select Name from T").toString(), QStringLiteral("仓库"));
+    }
+
+    void openFailures_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("wrong key") << "good.edb" << "wrong" << "密码错误或不是数据库文件";
+        QTest::newRow("missing file") << "none.edb" << "k" << "找不到数据库文件";
+        QTest::newRow("not a database") << "junk.edb" << "k" << "密码错误或不是数据库文件";
+    }
+    void openFailures() {
+        QFETCH(QString, file);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        {
+            Database db;
+            if (!QFile::exists(path("good.edb")))
+                makeFile(db, path("good.edb"), "k");
+        }
+        QFile junk(path("junk.edb"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        const QByteArray before = [&] {
+            QFile f(path(file.toUtf8().constData()));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        Database db;
+        try {
+            db.open(path(file.toUtf8().constData()), key);
+            QFAIL("open should fail");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+        }
+        QVERIFY(!db.isOpen());
+        QFile after(path(file.toUtf8().constData()));
+        if (after.open(QIODevice::ReadOnly))
+            QCOMPARE(after.readAll(), before); // nothing changed
+    }
+
+    void readOnlyFolderGivesEngineText() {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QTemporaryDir ro;
+        QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Database db;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, makeFile(db, ro.path() + "/x.edb", "k"));
+    }
+
+    void readingValues() {
+        Database db;
+        makeFile(db, path("values.edb"), "k");
+        db.exec("INSERT INTO T(Name, Qty, Flag, Note) VALUES(?, ?, ?, ?)",
+                {QVariant(), 0.1 + 0.2, true, QStringLiteral("note")});
+        db.exec("INSERT INTO T(Name, Qty, Flag) VALUES(?, ?, ?)", {"x", 1234.56789, false});
+        db.exec("INSERT INTO T(Name, Qty) VALUES(?, ?)", {"y", 2.0});
+        RowSet rs = db.query("select Name as 名称, Qty, Flag, Note from T order by ID");
+        QCOMPARE(rs.count(), 3);
+        QCOMPARE(rs.text("名称"), QString());        // NULL reads as empty text
+        QCOMPARE(rs.text("Qty"), QStringLiteral("0.3")); // not 0.30000000000000004
+        QCOMPARE(rs.text("Note"), QStringLiteral("note"));
+        QCOMPARE(rs.boolean("Flag"), true);
+        rs.next();
+        QCOMPARE(rs.text("qty"), QStringLiteral("1234.5679")); // names case-insensitive
+        QCOMPARE(rs.boolean("Flag"), false);
+        rs.next();
+        QCOMPARE(rs.text("Qty"), QStringLiteral("2"));
+        rs.next();
+        QVERIFY(rs.eof());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, rs.text(0, "NoSuchColumn"));
+    }
+
+    void boundValuesAreOrdinaryCharacters_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quote") << "O'Brien's \"仓库\"";
+        QTest::newRow("percent") << "100%";
+        QTest::newRow("underscore") << "a_b";
+        QTest::newRow("backslash") << "C:\\temp\\";
+        QTest::newRow("sql") << "x'); DROP TABLE T; --";
+    }
+    void boundValuesAreOrdinaryCharacters() {
+        QFETCH(QString, value);
+        Database db;
+        const QString file = path("bound.edb");
+        QFile::remove(file);
+        makeFile(db, file, "k");
+        db.exec("INSERT INTO T(Name) VALUES(?)", {value});
+        db.exec("INSERT INTO T(Name) VALUES(?)", {QStringLiteral("a%b_c plain")});
+        QCOMPARE(db.scalar("select count(*) from T where Name=?", {value}).toInt(), 1);
+        // LIKE with the value's own wildcards taken literally.
+        QCOMPARE(db.scalar("select count(*) from T where Name LIKE ?" + Dialect::likeEscape(),
+                           {Dialect::contains(value)})
+                     .toInt(),
+                 1);
+        QCOMPARE(db.userTables(), QStringList{"T"});
+    }
+
+    void failedTransactionLeavesNothing() {
+        Database db;
+        makeFile(db, path("tx.edb"), "k");
+        try {
+            Transaction tx(db);
+            db.exec("INSERT INTO T(Name) VALUES('one')");
+            db.exec("INSERT INTO NoSuchTable VALUES(1)"); // fails half-way
+            tx.commit();
+        } catch (const DatabaseError&) {
+        }
+        QCOMPARE(db.scalar("select count(*) from T").toInt(), 0);
+        QCOMPARE(db.transactionDepth(), 0);
+
+        // Nested: the inner part rolls back alone, the outer commits.
+        {
+            Transaction outer(db);
+            db.exec("INSERT INTO T(Name) VALUES('kept')");
+            {
+                Transaction inner(db);
+                db.exec("INSERT INTO T(Name) VALUES('dropped')");
+            }
+            outer.commit();
+        }
+        QCOMPARE(db.query("select Name from T").text(0, "Name"), QStringLiteral("kept"));
+        QCOMPARE(db.scalar("select count(*) from T").toInt(), 1);
+        QVERIFY(db.lastInsertId() > 0);
+    }
+
+    void clientSort() {
+        Database db;
+        makeFile(db, path("sort.edb"), "k");
+        const QList<QPair<QString, double>> rows = {
+            {"张三", 10}, {"阿强", 9}, {"北京", 100}, {"", 2.5}, {"中国", -1}};
+        for (const auto& r : rows)
+            db.exec("INSERT INTO T(Name, Qty) VALUES(?, ?)", {r.first, r.second});
+        RowSet rs = db.query("select Name, Qty from T");
+        auto column = [&](const char* c) {
+            QStringList out;
+            for (int i = 0; i < rs.count(); ++i)
+                out << rs.text(i, c);
+            return out;
+        };
+        rs.sort("Qty ASC");
+        QCOMPARE(column("Qty"), (QStringList{"-1", "2.5", "9", "10", "100"})); // numeric, not text
+        rs.sort("Qty DESC");
+        QCOMPARE(column("Qty"), (QStringList{"100", "10", "9", "2.5", "-1"}));
+        rs.sort("Name ASC");
+        // Pinyin order: A(阿) B(北) Z(张) Z(中); empty first.
+        QCOMPARE(column("Name"), (QStringList{"", "阿强", "北京", "张三", "中国"}));
+        rs.sort("Name DESC");
+        QCOMPARE(column("Name").first(), QStringLiteral("中国"));
+    }
+
+    void dialectDaysAndLeft() {
+        Database db;
+        makeFile(db, path("dialect.edb"), "k");
+        QCOMPARE(db.scalar("select " + Dialect::daysBetween("?", "?"), {"2024-02-27", "2024-03-01"})
+                     .toInt(),
+                 3);
+        QCOMPARE(db.scalar("select " + Dialect::left("?", 4), {"2024-03-01"}).toString(),
+                 QStringLiteral("2024"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseEngine)
+#include "tst_database.moc"

@@ -1,0 +1,90 @@
+#include "TestDatabase.h"
+#include "data/DatabaseError.h"
+#include "data/PasswordHash.h"
+#include "data/Schema.h"
+#include "data/TfrmDM.h"
+
+#include <QtTest>
+
+class TestSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void initialRows() {
+        TestDatabase t;
+        Database& db = t.db();
+        QCOMPARE(db.schemaVersion(), Schema::currentVersion);
+
+        RowSet admin = db.query("select * from SUser");
+        QCOMPARE(admin.count(), 1);
+        QCOMPARE(admin.integer("ID"), 1);
+        QCOMPARE(admin.text("UName"), QStringLiteral("系统管理员"));
+        QCOMPARE(admin.text("thePY"), QStringLiteral("XTGLY"));
+        QCOMPARE(admin.text("theM") + admin.text("theD") + admin.text("theE"),
+                 QStringLiteral("是是是"));
+        // The password column holds a hash of the empty password, never text.
+        QVERIFY(admin.text("UPass").startsWith("$argon2"));
+        QVERIFY(PasswordHash::verify(admin.text("UPass"), ""));
+
+        QCOMPARE(db.scalar("select count(*) from SMenu").toInt(), Schema::menuCatalogue().size());
+        QCOMPARE(db.scalar("select count(*) from SLevel where UID=1").toInt(),
+                 Schema::menuCatalogue().size());
+        QCOMPARE(db.scalar("select MName from SMenu where MNum='000'").toString(),
+                 QStringLiteral("用户管理 "));
+        QCOMPARE(db.scalar("select MName from SMenu where MNum='418'").toString(),
+                 QStringLiteral("默认项设置 "));
+        QCOMPARE(db.scalar("select MName from SMenu where MNum='210'").toString(),
+                 QStringLiteral("-"));
+        QCOMPARE(db.scalar("select UName from SUnit").toString(), QStringLiteral("岚穗软件"));
+        QCOMPARE(db.scalar("select count(*) from SDJ").toInt(), 9);
+        QCOMPARE(db.scalar("select theName from SDJ where theT='UIn_CG'").toString(),
+                 QStringLiteral("物品采购入库单"));
+        RowSet store = db.query("select ID, SName, thePY from SStorage");
+        QCOMPARE(store.count(), 1);
+        QCOMPARE(store.integer("ID"), 1);
+        QCOMPARE(store.text("SName"), QStringLiteral("物品仓库"));
+        QCOMPARE(db.scalar("select SName from SLW where UID=1").toString(),
+                 QStringLiteral("物品仓库"));
+        RowSet mrx = db.query("select * from SMRX");
+        QCOMPARE(mrx.count(), 1);
+        QCOMPARE(mrx.integer("ID"), 1);
+        QCOMPARE(mrx.integer("theCK"), 1);
+        QCOMPARE(mrx.boolean("theFKC"), false);
+        QCOMPARE(mrx.boolean("theTX"), true);
+        QCOMPARE(mrx.integer("theGH"), 7);
+        QCOMPARE(mrx.boolean("YJMin"), false);
+        QCOMPARE(mrx.boolean("YJMax"), false);
+
+        // Every other table exists and is empty.
+        const QStringList seeded = {"SUser", "SMenu", "SLevel", "SUnit", "SDJ",
+                                    "SStorage", "SLW", "SMRX"};
+        const QStringList tables = db.userTables();
+        QVERIFY(tables.contains("RUser"));
+        QVERIFY(tables.contains("UOut_JC_Bill"));
+        QVERIFY(tables.contains("UBB"));
+        for (const QString& table : tables)
+            if (!seeded.contains(table))
+                QVERIFY2(db.scalar("select count(*) from " + table).toInt() == 0, qPrintable(table));
+    }
+
+    void newerFileRefused() {
+        TestDatabase t;
+        t.db().setSchemaVersion(Schema::currentVersion + 1);
+        try {
+            Schema::upgrade(t.db());
+            QFAIL("a newer file must be refused");
+        } catch (const DatabaseError& e) {
+            QVERIFY(e.message().contains("比本程序新"));
+        }
+    }
+
+    void documentNumberFitsWithFiveDigits() {
+        // A 10000th document of a day still fits text 12 ("yymmdd" + 5).
+        TestDatabase t;
+        QVERIFY(QStringLiteral("24041910000").size() <= 12);
+        t.db().exec("INSERT INTO UOut_TH(theNum) VALUES(?)", {"24041910000"});
+        QCOMPARE(t.db().scalar("select theNum from UOut_TH").toString(), QStringLiteral("24041910000"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"
