@@ -1,0 +1,181 @@
+#include "ScriptedPrompt.h"
+#include "TestDatabase.h"
+#include "app/LoginService.h"
+#include "app/Startup.h"
+#include "app/TfrmLogin.h"
+#include "data/LoginContext.h"
+#include "data/PasswordHash.h"
+#include "data/TfrmDM.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QtTest>
+
+class TestLogin : public QObject {
+    Q_OBJECT
+
+    void addUser(Database& db, const QString& name, const QString& password,
+                 const QString& modify = QStringLiteral("是")) {
+        db.exec("INSERT INTO SUser(UName, UPass, theM, theD, theE) VALUES(?, ?, ?, '否', NULL)",
+                {name, PasswordHash::hash(password), modify});
+    }
+
+private slots:
+    void init() { ScriptedPrompt::install(); }
+
+    void rules_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("result");
+        QTest::newRow("admin, empty password") << "系统管理员" << "" << int(LoginService::Result::Ok);
+        QTest::newRow("admin, wrong password") << "系统管理员" << "x" << int(LoginService::Result::WrongPassword);
+        QTest::newRow("no user chosen") << "" << "" << int(LoginService::Result::NoUserName);
+        QTest::newRow("unknown user") << "无此人" << "" << int(LoginService::Result::WrongPassword);
+        QTest::newRow("quote in name") << "O'Neil" << "p'w" << int(LoginService::Result::Ok);
+        QTest::newRow("same name and password twice") << "张三" << "123" << int(LoginService::Result::WrongPassword);
+        QTest::newRow("same name, other password") << "张三" << "456" << int(LoginService::Result::Ok);
+    }
+    void rules() {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(int, result);
+        TestDatabase t("2024-04-19");
+        addUser(t.db(), "O'Neil", "p'w");
+        addUser(t.db(), "张三", "123");
+        addUser(t.db(), "张三", "123");
+        addUser(t.db(), "张三", "456");
+        LoginContext::current() = LoginContext();
+        QCOMPARE(int(LoginService::login(name, password)), result);
+        const LoginContext& ctx = LoginContext::current();
+        if (result == int(LoginService::Result::Ok)) {
+            QCOMPARE(ctx.UserName, name);
+            QCOMPARE(ctx.UserPass, password);
+            QCOMPARE(ctx.WorkDate, QStringLiteral("2024-04-19"));
+            QVERIFY(!ctx.UserID.isEmpty());
+        } else {
+            QVERIFY(ctx.UserName.isEmpty());
+        }
+    }
+
+    void contextRightsAndWarehouses_data() {
+        QTest::addColumn<QStringList>("warehouses");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("one") << QStringList{"物品仓库"};
+        QTest::newRow("three") << QStringList{"物品仓库", "二号库", "O'库"};
+    }
+    void contextRightsAndWarehouses() {
+        QFETCH(QStringList, warehouses);
+        TestDatabase t;
+        addUser(t.db(), "李四", "pw", QString()); // modify right left empty
+        const qint64 id = t.db().lastInsertId();
+        for (const QString& w : warehouses)
+            t.db().exec("INSERT INTO SLW(UID, SName) VALUES(?, ?)", {id, w});
+        QCOMPARE(LoginService::login("李四", "pw"), LoginService::Result::Ok);
+        const LoginContext& ctx = LoginContext::current();
+        QCOMPARE(ctx.UserStorages, warehouses);
+        QVERIFY(ctx.canModify());   // empty grants
+        QVERIFY(!ctx.canDelete());  // exactly 否 refuses
+        QVERIFY(ctx.canExport());   // NULL grants
+
+        Params params;
+        const QString skip = ctx.storageCondition("SName", LoginContext::EmptyStorages::Skip, params);
+        QCOMPARE(skip.isEmpty(), warehouses.isEmpty());
+        QCOMPARE(params.size(), warehouses.size());
+        // The warehouse lookup shows the user's warehouses, or all of them.
+        t.db().exec("INSERT INTO SStorage(SName) VALUES('二号库')");
+        t.db().exec("INSERT INTO SStorage(SName) VALUES('三号库')");
+        const int shown = DM().DBComStorage()->rowCount();
+        QCOMPARE(shown, warehouses.isEmpty() ? 3 : qMin(2, warehouses.size()));
+    }
+
+    void grantedCodesInOrder() {
+        TestDatabase t;
+        t.db().exec("DELETE FROM SLevel");
+        t.db().exec("INSERT INTO SLevel(UID, MNum) VALUES(1, '410')");
+        t.db().exec("INSERT INTO SLevel(UID, MNum) VALUES(1, '102')");
+        QCOMPARE(LoginService::login("系统管理员", ""), LoginService::Result::Ok);
+        QCOMPARE(LoginService::grantedMenuCodes(), (QStringList{"102", "410"}));
+    }
+
+    void loginWindowByKeyboard() {
+        TestDatabase t;
+        addUser(t.db(), "王五", "secret");
+        auto* prompt = ScriptedPrompt::install();
+        TfrmLogin w;
+        QSignalSpy spy(&w, &TfrmLogin::loggedIn);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.userBox()->count(), 2);
+        QCOMPARE(w.passwordBox()->maxLength(), 12);
+
+        // Enter with no user chosen.
+        QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+        QCOMPARE(prompt->lastText(), QStringLiteral("用户名 不能为空！请选择 用户名！"));
+
+        w.userBox()->setCurrentIndex(w.userBox()->findText("王五"));
+        emit w.userBox()->activated(w.userBox()->currentIndex());
+        QCOMPARE(QApplication::focusWidget(), w.passwordBox());
+        QTest::keyClicks(w.passwordBox(), "wrong");
+        QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+        QCOMPARE(prompt->lastText(), QStringLiteral("密码错误，请重新录入密码！"));
+        QCOMPARE(spy.count(), 0);
+
+        w.passwordBox()->clear();
+        QTest::keyClicks(w.passwordBox(), "secret");
+        QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(LoginContext::current().UserName, QStringLiteral("王五"));
+    }
+
+    void singleInstance() {
+        QTemporaryDir dir;
+        const QString lock = dir.path() + "/Article.lock";
+        auto* prompt = ScriptedPrompt::install();
+        Startup first;
+        QVERIFY(first.acquireInstanceLock(lock));
+        Startup second;
+        QVERIFY(!second.acquireInstanceLock(lock));
+        QCOMPARE(prompt->shown.last().text, QStringLiteral("岚穗物品管理软件 已经打开了！"));
+        QCOMPARE(prompt->shown.last().caption, QStringLiteral("警告"));
+        // A lock left behind by a process that no longer runs is taken over.
+        QFile stale(dir.path() + "/stale.lock");
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("999999\ntst_login\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        stale.close();
+        Startup third;
+        QVERIFY(third.acquireInstanceLock(dir.path() + "/stale.lock"));
+    }
+
+    void firstRunCreatesEncryptedDatabase() {
+        QTemporaryDir dir;
+        ScriptedPrompt::install();
+        Startup s;
+        QVERIFY(s.prepareDataFolder(dir.path() + "/data"));
+        QVERIFY(s.openDatabase());
+        QVERIFY(Startup::myCheckData());
+        QCOMPARE(DM().db().scalar("select count(*) from SUser").toInt(), 1);
+        DM().db().close();
+        QFile f(dir.path() + "/data/Data/db.edb");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+        QVERIFY(QDir(dir.path() + "/data/Image").exists());
+        // The second start opens the same file.
+        QVERIFY(s.openDatabase());
+        QCOMPARE(DM().db().scalar("select count(*) from SUser").toInt(), 1);
+        DM().db().close();
+    }
+
+    void missingCoreTableStops() {
+        TestDatabase t;
+        QVERIFY(Startup::myCheckData());
+        t.db().exec("DROP TABLE SUnit");
+        QVERIFY(!Startup::myCheckData());
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
