@@ -67,7 +67,11 @@ inline ReportDesign documentForm(const ReportTable& lines, const ReportTable& he
     }
 
     ReportBand& f = d.addFooter(23);
-    f.addText({0, 0, 10, 5}, "合计").setAlign(HAlign::Centre, VAlign::Centre).setName("totalLabel");
+    f.addText({0, 0, 10, 5}, "合计")
+        .setAlign(HAlign::Centre, VAlign::Centre)
+        .setFrame(BottomSide)
+        .setName("totalLabel");
+    f.addLine({0, 0}, {0, 5}); // the left edge, drawn as a rule of its own
     f.addText({10, 0, 105, 5}, QString()).setFrame(LeftSide | BottomSide);
     f.addText({115, 0, 25, 5}, "[SUM(theCount)]")
         .setAlign(HAlign::Right, VAlign::Centre)
@@ -78,8 +82,7 @@ inline ReportDesign documentForm(const ReportTable& lines, const ReportTable& he
         .setFormat(NumberFormat::Money)
         .setFrame(LeftSide | RightSide | BottomSide)
         .setName("totalAmount");
-    f.addLine({0, 0}, {0, 5});
-    f.addLine({190, 0}, {190, 5});
+    f.addText({165, 0, 25, 5}, QString()).setFrame(RightSide | BottomSide);
     f.addText({135, 10, 55, 5}, "打印时间：[PrintTime]").setName("printTime");
     f.addText({0, 18, 60, 5}, "采购人签字：_____________________").setName("signature");
     return d;

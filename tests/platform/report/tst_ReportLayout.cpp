@@ -26,6 +26,7 @@ private slots:
     void pagination_data();
     void pagination();
     void valuesAndTotals();
+    void titleOnPageOneOnly();
     void emptySources();
     void reportsProblems();
     void labelsOnePerPage();
@@ -110,6 +111,21 @@ void tst_ReportLayout::valuesAndTotals() {
     // The ruling the form asked for travels with the cells.
     QCOMPARE(page.named("colTitle").first().frame, ReportSides(AllSides));
     QCOMPARE(page.named("theSum").first().frame, LeftSide | RightSide | BottomSide);
+}
+
+void tst_ReportLayout::titleOnPageOneOnly() {
+    ReportDesign d = fixtures::documentForm(numberedLines(60), fixtures::headerRow("某商家", "N1"));
+    d.addTitle(10).addText({0, 0, 190, 10}, "[UName]").setName("cover");
+    const ReportDocument doc = ReportLayout::build(d);
+    QCOMPARE(doc.pages.size(), 2);
+    QCOMPARE(doc.pages[0].texts("cover"), QStringList{"岚穗测试单位"});
+    QCOMPARE(topOf(doc.pages[0], "cover"), 10.0);
+    QCOMPARE(topOf(doc.pages[0], "title"), 22.0); // the page header follows the title
+    QCOMPARE(topOf(doc.pages[0], "myID"), 40.0);
+    QCOMPARE(doc.pages[0].texts("myID").size(), 49);
+    QCOMPARE(doc.pages[1].texts("cover"), QStringList());
+    QCOMPARE(topOf(doc.pages[1], "title"), 12.0);
+    QCOMPARE(doc.pages[1].texts("myID").size(), 11);
 }
 
 void tst_ReportLayout::emptySources() {
