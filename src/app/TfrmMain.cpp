@@ -64,6 +64,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     updateBackground();
 }
 
+TfrmMain::~TfrmMain() {
+    // Child windows go after our members; they must not clear markers then.
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        disconnect(w, nullptr, this, nullptr);
+}
+
 void TfrmMain::buildMenus() {
     const auto& layout = MenuLayout::menus();
     for (int p = 0; p < layout.size(); ++p) {

@@ -17,6 +17,7 @@ class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // Makes the menus and entries of the granted codes visible; a code that
     // names no entry is skipped.

@@ -1,0 +1,59 @@
+// Takes pictures of the program's windows for the README and for looking at
+// layouts: logs in as the administrator on a data folder and grabs the login
+// window, the main window, or a registered window opened from the menu.
+//
+//   lansui_screenshot --data-dir DIR --out FILE.png [--login] [--window TfrmX]
+
+#include "app/Fonts.h"
+#include "app/LoginService.h"
+#include "app/RegisterWindows.h"
+#include "app/Startup.h"
+#include "app/TfrmLogin.h"
+#include "app/TfrmMain.h"
+#include "data/AppSettings.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QComboBox>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    Q_INIT_RESOURCE(app);
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    QCommandLineOption dir("data-dir", "data folder", "DIR");
+    QCommandLineOption out("out", "picture file", "FILE");
+    QCommandLineOption login("login", "grab the login window");
+    QCommandLineOption window("window", "open this window first", "NAME");
+    p.addOptions({dir, out, login, window});
+    p.process(app);
+    Fonts::install();
+
+    Startup s;
+    if (!s.prepareDataFolder(p.value(dir)) || !s.openDatabase())
+        return 1;
+    registerWindows();
+    TfrmLogin loginWindow;
+    TfrmMain main;
+    QWidget* target = &main;
+    if (p.isSet(login)) {
+        loginWindow.userBox()->setCurrentIndex(0);
+        loginWindow.show();
+        target = &loginWindow;
+    } else {
+        if (LoginService::login(QStringLiteral("系统管理员"), QString()) != LoginService::Result::Ok)
+            return std::fputs("login failed\n", stderr), 1;
+        main.applyGrantedCodes(LoginService::grantedMenuCodes());
+        main.show();
+        main.afterLogin();
+        if (p.isSet(window))
+            main.runCommand(p.value(window));
+    }
+    QTimer::singleShot(800, [&] {
+        target->grab().save(p.value(out));
+        app.exit(0);
+    });
+    return app.exec();
+}
