@@ -1,0 +1,90 @@
+#include "platform/sheet/SheetLauncher.h"
+
+#include "platform/Prompt.h"
+#include "platform/sheet/DesktopOpener.h"
+#include "platform/sheet/SheetExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int MaxNameLength = 80;
+
+QString fileNameFor(const QString& caption) {
+    QString name;
+    for (const QChar ch : caption) {
+        if (ch.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(ch))
+            name += u'_';
+        else
+            name += ch;
+    }
+    name = name.trimmed().left(MaxNameLength);
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("导出") : name;
+}
+
+} // namespace
+
+QString SheetLauncher::cannotCreateText() {
+    return QStringLiteral("无法创建Xls文件，请确认是否安装EXCEL");
+}
+
+QString SheetLauncher::temporaryPath(const QString& caption) {
+    QDir dir(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+    dir.mkpath(QStringLiteral("lansui"));
+    dir.cd(QStringLiteral("lansui"));
+    const QString name = fileNameFor(caption);
+    // An earlier export may still be open in the spreadsheet application:
+    // never write over it.
+    QString path = dir.filePath(name + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(name).arg(n));
+    return path;
+}
+
+QString SheetLauncher::exportAndOpen(QWidget* parent, const SheetLayout& layout,
+                                     const RowSource& rows, const QString& path) {
+    const QString target = path.isEmpty() ? temporaryPath(layout.caption()) : path;
+    SheetExport out(layout);
+    if (!out.begin(target)) {
+        prompt::error(parent, cannotCreateText());
+        return QString();
+    }
+    QVariantList row;
+    while (rows(row)) {
+        if (!out.addRow(row)) {
+            out.discard();
+            prompt::warning(parent, QStringLiteral("要导出的记录超过工作表的上限 %1 "
+                                                   "行，请缩小查询范围后再导出。")
+                                        .arg(SheetExport::capacity(layout)));
+            return QString();
+        }
+        row.clear();
+    }
+    if (!out.finish()) {
+        prompt::error(parent, cannotCreateText());
+        return QString();
+    }
+    if (!DesktopOpener::open(target))
+        prompt::info(parent, QStringLiteral("表格已保存到：\n%1\n没有找到可以打开它的表格软件，"
+                                            "请自行打开。")
+                                 .arg(QDir::toNativeSeparators(target)));
+    return target;
+}
+
+QString SheetLauncher::exportAndOpen(QWidget* parent, const SheetLayout& layout,
+                                     const QList<QVariantList>& rows, const QString& path) {
+    qsizetype next = 0;
+    return exportAndOpen(
+        parent, layout,
+        [&](QVariantList& row) {
+            if (next >= rows.size())
+                return false;
+            row = rows[next++];
+            return true;
+        },
+        path);
+}
