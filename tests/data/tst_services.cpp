@@ -1,0 +1,143 @@
+#include "TestDatabase.h"
+#include "data/DatabaseError.h"
+#include "data/LoginContext.h"
+#include "data/TfrmDM.h"
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+class TestServices : public QObject {
+    Q_OBJECT
+
+    static QStringList shown(QStandardItemModel* m, int role = Qt::DisplayRole) {
+        QStringList out;
+        for (int i = 0; i < m->rowCount(); ++i)
+            out << m->item(i)->data(role).toString();
+        return out;
+    }
+
+private slots:
+    void numbering() {
+        TestDatabase t("2024-04-19");
+        TfrmDM& dm = DM();
+        QCOMPARE(dm.NewNum("UIn_CG"), QStringLiteral("2404190001"));
+        // Deleted rows count; rows of another working date do not, whatever
+        // their document date.
+        dm.myESQL("INSERT INTO UIn_CG(theNum, theDate, myDate, theDel) VALUES('2404190001', ?, ?, 1)",
+                  {"2024-04-19", "2024-01-01"});
+        dm.myESQL("INSERT INTO UIn_CG(theNum, theDate, myDate, theDel) VALUES('x', ?, ?, 0)",
+                  {"2024-04-18", "2024-04-19"});
+        QCOMPARE(dm.NewNum("UIn_CG"), QStringLiteral("2404190002"));
+        QCOMPARE(dm.NewNum("UOut_LY"), QStringLiteral("2404190001"));
+        QCOMPARE(dm.NewNum("UArticle"), QStringLiteral("2404190001"));
+
+        // The 10000th keeps all five digits.
+        Transaction tx(t.db());
+        for (int i = 0; i < 9998; ++i)
+            dm.myESQL("INSERT INTO UDB(theDate) VALUES('2024-04-19')");
+        tx.commit();
+        QCOMPARE(dm.NewNum("UDB"), QStringLiteral("2404199999"));
+        dm.myESQL("INSERT INTO UDB(theDate) VALUES('2024-04-19')");
+        QCOMPARE(dm.NewNum("UDB"), QStringLiteral("24041910000"));
+
+        // Only our own tables can be numbered.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, dm.NewNum("SUser; DROP TABLE SUser"));
+    }
+
+    void stockAndLedger_data() {
+        QTest::addColumn<QString>("start"); // empty: no stock row
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("missing row created") << "" << "5" << "5";
+        QTest::newRow("missing row, negative") << "" << "-3" << "-3";
+        QTest::newRow("added") << "10" << "2.5" << "12.5";
+        QTest::newRow("taken") << "10" << "-10" << "0";
+        QTest::newRow("no float noise") << "0.1" << "0.2" << "0.3";
+    }
+    void stockAndLedger() {
+        QFETCH(QString, start);
+        QFETCH(QString, change);
+        QFETCH(QString, after);
+        TestDatabase t;
+        TfrmDM& dm = DM();
+        if (!start.isEmpty())
+            dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(7, 1, ?)", {start.toDouble()});
+        dm.SaveWare("7", change, "1");
+        QCOMPARE(dm.myRetCount("select ID from UWare where AID=7"), 1);
+        QCOMPARE(dm.myRetKCCount("1", "7"), after);
+        dm.mySaveUWList("采购入库", "2404190001", "1", "7", change, "0");
+        RowSet row = t.db().query("select * from UWList");
+        QCOMPARE(row.text("KCCount"), after); // the stock after the change
+        QCOMPARE(row.text("theType"), QStringLiteral("采购入库"));
+        QCOMPARE(row.text("UName"), QStringLiteral("系统管理员"));
+        QCOMPARE(row.text("theDate"), QStringLiteral("2024-04-19"));
+    }
+
+    void emptyArgumentsAndMissingRows() {
+        TestDatabase t;
+        TfrmDM& dm = DM();
+        dm.SaveWare("", "5", "1");
+        dm.SaveWare("7", "", "1");
+        dm.SaveWare("7", "5", "");
+        QCOMPARE(dm.myRetCount("select ID from UWare"), 0);
+        QCOMPARE(dm.myRetKCCount("1", "7"), QStringLiteral("0"));
+        // A ledger row where the item has no stock row records 0.
+        dm.mySaveUWList("库存调整", "", "1", "7", "0", "1");
+        QCOMPARE(t.db().scalar("select KCCount from UWList").toDouble(), 0.0);
+        // Several rows count as none.
+        dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(8, 1, 1)");
+        dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(8, 1, 2)");
+        QCOMPARE(dm.myRetKCCount("1", "8"), QStringLiteral("0"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, dm.SaveWare("7", "abc", "1"));
+
+        QCOMPARE(dm.myRetAF("7"), QString());
+        dm.myESQL("INSERT INTO UAFiles(AID, FType, FSize) VALUES(7, 'pdf', 10)");
+        QCOMPARE(dm.myRetAF("7"), QStringLiteral("7.pdf"));
+    }
+
+    void callerTransactionRolledBack() {
+        TestDatabase t;
+        TfrmDM& dm = DM();
+        dm.SaveWare("7", "4", "1");
+        try {
+            Transaction tx(t.db());
+            dm.SaveWare("7", "-1", "1");
+            dm.mySaveUWList("领用出库", "n", "1", "7", "0", "1");
+            dm.SaveWare("9", "2", "1");
+            dm.mySaveUWList("领用出库", "n", "1", "9", "0", "x"); // fails: not a number
+            tx.commit();
+        } catch (const DatabaseError&) {
+        }
+        QCOMPARE(dm.myRetKCCount("1", "7"), QStringLiteral("4"));
+        QCOMPARE(dm.myRetCount("select ID from UWare"), 1);
+        QCOMPARE(dm.myRetCount("select ID from UWList"), 0);
+    }
+
+    void lookups() {
+        TestDatabase t;
+        TfrmDM& dm = DM();
+        dm.myESQL("INSERT INTO SStorage(SName) VALUES(?)", {"O'Brien's 库"});
+        dm.myESQL("INSERT INTO SStorage(SName) VALUES('三号库')");
+        dm.myESQL("INSERT INTO SDepartment(DName) VALUES(?)", {"财务'部"});
+        dm.myESQL("INSERT INTO SPerson(PName, DName) VALUES('张三', ?)", {"财务'部"});
+        dm.myESQL("INSERT INTO SPerson(PName, DName) VALUES('李四', '办公室')");
+
+        LoginContext& ctx = LoginContext::current();
+        ctx.UserStorages = {};
+        QStandardItemModel* storages = dm.DBComStorage();
+        QCOMPARE(shown(storages), (QStringList{"物品仓库", "O'Brien's 库", "三号库"}));
+        QCOMPARE(shown(storages, Qt::UserRole), (QStringList{"1", "2", "3"}));
+        ctx.UserStorages = {"O'Brien's 库", "物品仓库"};
+        QCOMPARE(dm.DBComStorage(), storages); // one shared model, reloaded
+        QCOMPARE(shown(storages), (QStringList{"物品仓库", "O'Brien's 库"}));
+
+        QCOMPARE(shown(dm.DBComPerson("财务'部")), QStringList{"张三"});
+        QCOMPARE(shown(dm.DBComPersonAll()), (QStringList{"张三", "李四"}));
+        QCOMPARE(shown(dm.DBComDepartment()), QStringList{"财务'部"});
+        QCOMPARE(shown(dm.DBComSUser()), QStringList{"系统管理员"});
+        QCOMPARE(dm.DBComAType()->rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServices)
+#include "tst_services.moc"
