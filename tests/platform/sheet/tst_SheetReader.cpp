@@ -39,8 +39,12 @@ QString pythonWithXlwt() {
 // EncryptionInfo and EncryptedPackage streams (empty here).
 QByteArray encryptedPackage() {
     QByteArray file(512 * 3, '\0');
-    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, file.data() + at); };
-    auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, file.data() + at); };
+    auto put = [&](int at, quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    auto put32 = [&](int at, quint32 v) { put(at, v, 4); };
+    auto put16 = [&](int at, quint16 v) { put(at, v, 2); };
     file.replace(0, 8, QByteArray::fromHex("d0cf11e0a1b11ae1"));
     put16(24, 0x3E);
     put16(26, 3);
@@ -226,8 +230,11 @@ private slots:
                 const QByteArray name = "xl/worksheets/sheet2.xml";
                 const qsizetype header = bytes.indexOf(name) - 30;
                 QVERIFY(header >= 0);
-                const int nameLen = qFromLittleEndian<quint16>(bytes.constData() + header + 26);
-                const int extraLen = qFromLittleEndian<quint16>(bytes.constData() + header + 28);
+                auto u16 = [&](qsizetype at) {
+                    return int(quint8(bytes[at])) | int(quint8(bytes[at + 1])) << 8;
+                };
+                const int nameLen = u16(header + 26);
+                const int extraLen = u16(header + 28);
                 zip_stat_t st;
                 zip_t* zip =
                     zip_open(QFile::encodeName(good.fileName()).constData(), ZIP_RDONLY, nullptr);
