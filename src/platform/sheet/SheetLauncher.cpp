@@ -1,7 +1,9 @@
 #include "platform/sheet/SheetLauncher.h"
 
 #include "platform/Prompt.h"
-#include "platform/sheet/DesktopOpener.h"
+#include "platform/Desktop.h"
+
+#include <QUrl>
 #include "platform/sheet/SheetExport.h"
 
 #include <QDir>
@@ -68,7 +70,7 @@ QString SheetLauncher::exportAndOpen(QWidget* parent, const SheetLayout& layout,
         prompt::error(parent, cannotCreateText());
         return QString();
     }
-    if (!DesktopOpener::open(target))
+    if (!Desktop::open(QUrl::fromLocalFile(target)))
         prompt::info(parent, QStringLiteral("表格已保存到：\n%1\n没有找到可以打开它的表格软件，"
                                             "请自行打开。")
                                  .arg(QDir::toNativeSeparators(target)));

@@ -1,7 +1,7 @@
 #include "SheetFixtures.h"
 
 #include "ScriptedPrompt.h"
-#include "platform/sheet/DesktopOpener.h"
+#include "platform/Desktop.h"
 #include "platform/sheet/SheetExport.h"
 #include "platform/sheet/SheetLauncher.h"
 #include "platform/sheet/SheetReader.h"
@@ -158,8 +158,8 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        DesktopOpener::setHandler([this](const QString& path) {
-            opened_ << path;
+        Desktop::setOpener([this](const QUrl& url) {
+            opened_ << url.toLocalFile();
             return openerWorks_;
         });
     }
