@@ -1,0 +1,133 @@
+#include "widgets/EditPanel.h"
+
+#include "widgets/EditCycle.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QRegularExpressionValidator>
+#include <QStandardItemModel>
+
+namespace {
+constexpr int pairsPerRow = 3;
+
+QString boxName(const EditField& f) {
+    return f.column + QStringLiteral("Box");
+}
+} // namespace
+
+EditPanel::EditPanel(EditCycle* cycle, QWidget* parent)
+    : QGroupBox(cycle->descriptor().group, parent), cycle_(cycle) {
+    setObjectName(QStringLiteral("editPanel"));
+    auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    for (int c = 0; c < pairsPerRow; ++c)
+        grid->setColumnStretch(2 * c + 1, 1);
+
+    QMap<int, QList<const EditField*>> rows;
+    for (const EditField& f : cycle->descriptor().fields)
+        rows[f.row].append(&f);
+
+    int gridRow = 0;
+    for (const auto& fields : rows) {
+        for (int i = 0; i < fields.size(); ++i) {
+            const EditField& f = *fields[i];
+            auto* label = new QLabel(f.caption, this);
+            QWidget* box = nullptr;
+            if (f.kind == EditField::Kind::Lookup) {
+                auto* combo = new QComboBox(this);
+                if (f.lookup)
+                    combo->setModel(f.lookup());
+                combo->setCurrentIndex(-1);
+                const QString alias = f.alias;
+                connect(combo, &QComboBox::activated, this, [this, combo, alias](int index) {
+                    if (!showing_)
+                        cycle_->setValue(alias, combo->itemData(index, Qt::UserRole).toString());
+                });
+                box = combo;
+            } else {
+                auto* edit = new QLineEdit(this);
+                if (f.maxLength > 0)
+                    edit->setMaxLength(f.maxLength);
+                if (f.kind == EditField::Kind::Number)
+                    edit->setValidator(new QRegularExpressionValidator(
+                        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edit));
+                const QString alias = f.alias;
+                connect(edit, &QLineEdit::textChanged, this, [this, alias](const QString& text) {
+                    if (!showing_)
+                        cycle_->setValue(alias, text);
+                });
+                box = edit;
+            }
+            box->setObjectName(boxName(f));
+            label->setBuddy(box);
+            box->installEventFilter(this);
+            // The last box of a row takes what is left of the row.
+            const int span = i == fields.size() - 1 ? 2 * pairsPerRow - 1 - 2 * i : 1;
+            grid->addWidget(label, gridRow, 2 * i);
+            grid->addWidget(box, gridRow, 2 * i + 1, 1, span);
+            if (!order_.isEmpty())
+                setTabOrder(order_.last(), box);
+            boxes_.insert(f.alias, box);
+            order_.append(box);
+        }
+        ++gridRow;
+    }
+    connect(cycle, &EditCycle::valuesReset, this, &EditPanel::showValues);
+    connect(cycle, &EditCycle::focusRequested, this, &EditPanel::focusBox);
+    showValues();
+}
+
+void EditPanel::showLookup(QComboBox* combo, const QString& value) {
+    int found = -1;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i, Qt::UserRole).toString() == value) {
+            found = i;
+            break;
+        }
+    combo->setCurrentIndex(found);
+    // A name no longer in the list (renamed or deleted) is still the row's value.
+    combo->setPlaceholderText(found < 0 ? value : QString());
+}
+
+void EditPanel::showValues() {
+    showing_ = true;
+    for (const EditField& f : cycle_->descriptor().fields) {
+        QWidget* box = boxes_.value(f.alias);
+        const QString v = cycle_->value(f.alias);
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            showLookup(combo, v);
+        else if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+            edit->setText(v);
+            edit->setCursorPosition(0);
+        }
+    }
+    showing_ = false;
+}
+
+void EditPanel::focusBox(const QString& alias) {
+    if (QWidget* box = boxes_.value(alias)) {
+        box->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->selectAll();
+    }
+}
+
+bool EditPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int at = order_.indexOf(qobject_cast<QWidget*>(watched));
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && at >= 0) {
+            if (at + 1 < order_.size())
+                order_[at + 1]->setFocus(Qt::TabFocusReason);
+            else
+                emit saveRequested();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/RowSet.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <functional>
+
+// Read-only table over the rows of one query.  Column titles are the
+// query's column names (the Chinese aliases); values are shown as RowSet
+// writes them (numbers in their shortest form).  Sorting by a title works on
+// the loaded rows: ascending first, descending when already ascending by
+// that column; the sorted title is bold, red when ascending and blue when
+// descending.
+class RowSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RowSetModel(QObject* parent = nullptr);
+
+    // New rows; any sort mark is cleared.
+    void setRowSet(RowSet rows);
+    const RowSet& rowSet() const { return rows_; }
+    int dataRowCount() const { return rows_.count(); }
+    int columnOf(const QString& name) const { return rows_.columnIndex(name); }
+    QString text(int row, const QString& column) const;
+
+    // Title click: ascending unless the rows are already sorted ascending by
+    // this column, then descending.  Nothing is read again.
+    void toggleSort(int column);
+    // The sort in force, "Column ASC" / "Column DESC", or empty.
+    QString sortSpec() const { return sortSpec_; }
+    int sortColumn() const { return sortColumn_; }
+    bool sortAscending() const { return sortAscending_; }
+
+    // An empty row shown after the last one while a new row is typed.
+    void setBlankRow(bool on);
+    bool hasBlankRow() const { return blank_; }
+
+    // Changes the named columns of one row in place (a saved modification).
+    void replaceValues(int row, const QHash<QString, QVariant>& values);
+    void removeDataRow(int row);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+signals:
+    // Around a title sort, so that a holder of a current row can find it again.
+    void aboutToSort();
+    void sorted();
+
+private:
+    void rebuild(const std::function<bool(int row, QVector<QVariant>& values)>& edit);
+
+    RowSet rows_;
+    QString sortSpec_;
+    int sortColumn_ = -1;
+    bool sortAscending_ = true;
+    bool blank_ = false;
+};
