@@ -1,8 +1,27 @@
 #include "app/RegisterWindows.h"
 
+#include "admin/TfrmAType.h"
+#include "admin/TfrmDepartment.h"
+#include "admin/TfrmDept.h"
+#include "admin/TfrmMerchant.h"
+#include "admin/TfrmPerson.h"
+#include "admin/TfrmStorage.h"
 #include "app/CommandRegistry.h"
 
+namespace {
+template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
+    return new Window;
+}
+} // namespace
+
 void registerWindows() {
-    // Feature folders add their windows here as they come.
-    (void)CommandRegistry::instance();
+    CommandRegistry& reg = CommandRegistry::instance();
+    // Master data.
+    reg.add("TfrmDepartment", CommandRegistry::Kind::Child, makeChild<TfrmDepartment>);
+    reg.add("TfrmPerson", CommandRegistry::Kind::Child, makeChild<TfrmPerson>);
+    reg.add("TfrmStorage", CommandRegistry::Kind::Child, makeChild<TfrmStorage>);
+    reg.add("TfrmMerchant", CommandRegistry::Kind::Child, makeChild<TfrmMerchant>);
+    reg.add("TfrmAType", CommandRegistry::Kind::Child, makeChild<TfrmAType>);
+    reg.add("TfrmDept", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
 }

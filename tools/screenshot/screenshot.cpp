@@ -3,6 +3,7 @@
 // window, the main window, or a registered window opened from the menu.
 //
 //   lansui_screenshot --data-dir DIR --out FILE.png [--login] [--window TfrmX]
+//                     [--sql FILE]   (statements, one per line, run before opening)
 
 #include "app/Fonts.h"
 #include "app/LoginService.h"
@@ -11,10 +12,12 @@
 #include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
 #include "data/AppSettings.h"
+#include "data/TfrmDM.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QComboBox>
+#include <QCommandLineParser>
+#include <QFile>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -27,13 +30,23 @@ int main(int argc, char* argv[]) {
     QCommandLineOption out("out", "picture file", "FILE");
     QCommandLineOption login("login", "grab the login window");
     QCommandLineOption window("window", "open this window first", "NAME");
-    p.addOptions({dir, out, login, window});
+    QCommandLineOption sql("sql", "run these statements first (one per line)", "FILE");
+    p.addOptions({dir, out, login, window, sql});
     p.process(app);
     Fonts::install();
 
     Startup s;
     if (!s.prepareDataFolder(p.value(dir)) || !s.openDatabase())
         return 1;
+    if (p.isSet(sql)) {
+        // Sample rows for the picture: our own file of fixed statements.
+        QFile f(p.value(sql));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return std::fputs("cannot read the statements file\n", stderr), 1;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                DM().db().exec(line.trimmed());
+    }
     registerWindows();
     TfrmLogin loginWindow;
     TfrmMain main;
@@ -43,7 +56,8 @@ int main(int argc, char* argv[]) {
         loginWindow.show();
         target = &loginWindow;
     } else {
-        if (LoginService::login(QStringLiteral("系统管理员"), QString()) != LoginService::Result::Ok)
+        if (LoginService::login(QStringLiteral("系统管理员"), QString()) !=
+            LoginService::Result::Ok)
             return std::fputs("login failed\n", stderr), 1;
         main.applyGrantedCodes(LoginService::grantedMenuCodes());
         main.show();

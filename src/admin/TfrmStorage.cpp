@@ -1,0 +1,16 @@
+#include "admin/TfrmStorage.h"
+
+#include "admin/MasterTables.h"
+#include "platform/Prompt.h"
+
+#include <QCloseEvent>
+
+TfrmStorage::TfrmStorage(QWidget* parent)
+    : MasterEditor(MasterTables::storage(), QStringLiteral("仓库设置"), parent) {
+    setObjectName(QStringLiteral("TfrmStorage"));
+}
+
+void TfrmStorage::closeEvent(QCloseEvent* event) {
+    prompt::info(this, QStringLiteral("如果您新增了仓库，请重新打开软件！"));
+    MasterEditor::closeEvent(event);
+}
