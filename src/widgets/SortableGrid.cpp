@@ -53,8 +53,13 @@ void SortableGrid::applyColumns() {
             hide = hide || h.toLower() == key;
         setColumnHidden(c, hide);
         const auto w = widths_.constFind(key);
-        if (w != widths_.constEnd())
+        if (w != widths_.constEnd()) {
             setColumnWidth(c, *w);
+        } else if (!hide) {
+            // Columns without a set width fit their contents, within reason.
+            resizeColumnToContents(c);
+            setColumnWidth(c, std::clamp(columnWidth(c) + 8, 60, 300));
+        }
     }
 }
 
