@@ -117,6 +117,22 @@ void EditPanel::focusBox(const QString& alias) {
     }
 }
 
+void EditPanel::addBeside(const QString& alias, QWidget* widget) {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    QWidget* box = boxes_.value(alias);
+    const int at = box ? grid->indexOf(box) : -1;
+    if (at < 0)
+        return;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+    if (columnSpan < 2)
+        return;
+    grid->removeWidget(box);
+    grid->addWidget(box, row, column);
+    widget->setParent(this);
+    grid->addWidget(widget, row, column + 1, 1, columnSpan - 1);
+}
+
 bool EditPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
