@@ -1,5 +1,7 @@
 #include "platform/report/ReportFormat.h"
 
+#include "platform/NumericVariant.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -30,21 +32,7 @@ QString number(double value, NumberFormat format) {
     return s;
 }
 
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isNumber(const QVariant& value) { return isNumericVariant(value); }
 
 QString value(const QVariant& value, NumberFormat format) {
     if (value.isNull())

@@ -1,5 +1,7 @@
 #include "platform/sheet/SheetExport.h"
 
+#include "platform/NumericVariant.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
@@ -60,15 +62,7 @@ Cell cellFor(const QVariant& v, bool textColumn) {
     if (v.isNull() || !v.isValid())
         return cell;
     QString text;
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: {
+    if (isNumericVariant(v)) {
         const double d = v.toDouble();
         if (!textColumn && std::isfinite(d) && std::fabs(d) < 1e15) {
             cell.kind = Cell::Number;
@@ -76,15 +70,11 @@ Cell cellFor(const QVariant& v, bool textColumn) {
             return cell;
         }
         text = v.toString();
-        break;
-    }
-    case QMetaType::QDate:
+    } else if (v.typeId() == QMetaType::QDate) {
         text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        break;
-    case QMetaType::QDateTime:
+    } else if (v.typeId() == QMetaType::QDateTime) {
         text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        break;
-    default:
+    } else {
         text = v.toString();
     }
     if (text.startsWith(u'\'')) {
