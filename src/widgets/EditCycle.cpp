@@ -183,6 +183,11 @@ bool EditCycle::runChecks(bool isNew) {
         bool failed = false;
         if (c.kind == EditCheck::Kind::NotEmpty) {
             failed = v.isEmpty();
+        } else if (c.kind == EditCheck::Kind::Number) {
+            bool ok = true;
+            if (!v.isEmpty())
+                v.toDouble(&ok);
+            failed = !ok;
         } else if (isNew || c.onModify) {
             const EditField* f = d_.field(c.alias);
             if (!f)

@@ -46,6 +46,7 @@ struct EditCheck {
     enum class Kind {
         NotEmpty, // on every save
         Unique,   // on a new row; on a modified one too when onModify
+        Number,   // on every save: a filled box must read as a number ("." alone does not)
     };
     Kind kind = Kind::NotEmpty;
     QString alias;         // the box checked
@@ -58,6 +59,9 @@ struct EditCheck {
     }
     static EditCheck unique(const QString& alias, const QString& message) {
         return {Kind::Unique, alias, message, true, false};
+    }
+    static EditCheck number(const QString& alias, const QString& message) {
+        return {Kind::Number, alias, message, true, false};
     }
 };
 

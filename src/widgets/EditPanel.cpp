@@ -89,9 +89,11 @@ void EditPanel::showLookup(QComboBox* combo, const QString& value) {
             found = i;
             break;
         }
-    combo->setCurrentIndex(found);
     // A name no longer in the list (renamed or deleted) is still the row's value.
+    // The placeholder goes first: clearing it on an unselected combo selects
+    // the first item.
     combo->setPlaceholderText(found < 0 ? value : QString());
+    combo->setCurrentIndex(found);
 }
 
 void EditPanel::showValues() {
