@@ -7,6 +7,7 @@
 #include "admin/TfrmPerson.h"
 #include "admin/TfrmStorage.h"
 #include "app/CommandRegistry.h"
+#include "catalogue/TfrmArticle_M.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -24,4 +25,6 @@ void registerWindows() {
     reg.add("TfrmAType", CommandRegistry::Kind::Child, makeChild<TfrmAType>);
     reg.add("TfrmDept", CommandRegistry::Kind::Modal,
             [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
+    // Item catalogue.
+    reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
 }
