@@ -1,3 +1,4 @@
+#include "Typing.h"
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "admin/TfrmAType.h"
@@ -45,20 +46,6 @@ QString focusName() {
 
 void click(QPushButton* b) {
     QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// Types text as a user would: keys for ASCII, the input method's commit for
-// Chinese (QTest has no keys for those).
-void type(QWidget* w, const QString& text) {
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(w, ch.toLatin1());
-        } else {
-            QInputMethodEvent e;
-            e.setCommitString(QString(ch));
-            QApplication::sendEvent(w, &e);
-        }
-    }
 }
 
 // Browse, appending or editing, as the buttons and panels show it.

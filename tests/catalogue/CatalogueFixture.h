@@ -3,6 +3,7 @@
 // Small helpers shared by the catalogue tests: sample items, and typing
 // and finding widgets as a user would.
 
+#include "Typing.h"
 #include "data/Database.h"
 
 #include <QApplication>
@@ -27,20 +28,6 @@ inline void showActive(QWidget* w) {
 
 inline QString focusName() {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
-
-// Keys for ASCII, the input method's commit for Chinese (QTest has no keys
-// for those).
-inline void type(QWidget* w, const QString& text) {
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(w, ch.toLatin1());
-        } else {
-            QInputMethodEvent e;
-            e.setCommitString(QString(ch));
-            QApplication::sendEvent(w, &e);
-        }
-    }
 }
 
 // An item as an earlier day created it; returns its ID.
