@@ -30,7 +30,8 @@ QString readSecret(const QString& label) {
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
+    // One stream for every answer: a stream reads ahead of the line it returns.
+    static QTextStream in(stdin);
     const QString line = in.readLine();
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
@@ -50,7 +51,12 @@ int changeKey() {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;
     }
-    AppSettings::setDatabaseKey(key);
+    if (!AppSettings::setDatabaseKey(key)) {
+        // Without the new key in the settings the file could not be opened
+        // again: put the old key back.
+        DM().db().rekey(AppSettings::databaseKey());
+        return std::fputs("无法写入设置文件；密码没有更换。\n", stderr), 1;
+    }
     std::fputs("数据库密码已更换。\n", stdout);
     return 0;
 }
@@ -59,6 +65,10 @@ int changeKey() {
 
 int appMain(int argc, char* argv[]) {
     Q_INIT_RESOURCE(app);
+    // Changing the key is terminal work: it must run without a display too.
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--change-key") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lansui"));
     QApplication::setApplicationDisplayName(AppInfo::title);

@@ -17,7 +17,12 @@ QString databaseKey() {
     return QSettings(org, org).value("database/key", QString::fromLatin1(defaultDatabaseKey)).toString();
 }
 
-void setDatabaseKey(const QString& key) { QSettings(org, org).setValue("database/key", key); }
+bool setDatabaseKey(const QString& key) {
+    QSettings s(org, org);
+    s.setValue("database/key", key);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
 
 QString dataDir() {
     QString dir = QSettings(org, org).value("data/dir").toString();

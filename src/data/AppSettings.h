@@ -6,7 +6,8 @@
 // folder is, the database key, and the web addresses of the help entries.
 namespace AppSettings {
 QString databaseKey();
-void setDatabaseKey(const QString& key);
+// False when the settings file could not be written.
+bool setDatabaseKey(const QString& key);
 // The data folder from the settings, or the per-user default.
 QString dataDir();
 void setDataDir(const QString& dir);
