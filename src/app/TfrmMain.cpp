@@ -182,6 +182,8 @@ QWidget* TfrmMain::openWindow(const QString& window, const QString& option, bool
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->setWindowModality(Qt::ApplicationModal);
             dialog->exec();
+        } else {
+            delete w; // a modal entry must make a dialog
         }
         return nullptr;
     }
