@@ -5,14 +5,6 @@
 #include "data/TfrmDM.h"
 #include "platform/Clock.h"
 
-QStringList LoginService::userNames() {
-    const RowSet rs = DM().db().query(QStringLiteral("select UName from SUser"));
-    QStringList names;
-    for (int i = 0; i < rs.count(); ++i)
-        names << rs.text(i, QStringLiteral("UName"));
-    return names;
-}
-
 LoginService::Result LoginService::login(const QString& name, const QString& password) {
     if (name.isEmpty())
         return Result::NoUserName;

@@ -8,9 +8,6 @@ class LoginService {
 public:
     enum class Result { Ok, NoUserName, WrongPassword };
 
-    // All user names, in the engine's order.
-    static QStringList userNames();
-
     // Logs in when exactly one user has this name and password; fills the
     // login context (name, password, working date, ID, rights, warehouses).
     static Result login(const QString& name, const QString& password);

@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "app/LoginService.h"
+#include "data/TfrmDM.h"
 #include "platform/Prompt.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,7 +66,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     ComboBox1->setObjectName(QStringLiteral("userBox"));
     ComboBox1->setFont(bold);
     ComboBox1->setMinimumWidth(200);
-    ComboBox1->addItems(LoginService::userNames());
+    ComboBox1->setModel(DM().DBComSUser());
     ComboBox1->setCurrentIndex(-1);
     form->addRow(QStringLiteral("用  户  名："), ComboBox1);
 

@@ -61,7 +61,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildToolBar();
     buildStatusBar();
-    updateBackground();
+    loadBackground();
 }
 
 TfrmMain::~TfrmMain() {
@@ -238,15 +238,19 @@ void TfrmMain::afterLogin() {
         openWindow(QStringLiteral("TfrmWare_Q"), QStringLiteral("低于最低库存"), false);
     if (d.YJMax && StartupAlerts::aboveMaximumCount() > 0)
         openWindow(QStringLiteral("TfrmWare_Q"), QStringLiteral("高于最高库存"), false);
-    updateBackground();
+    loadBackground();
 }
 
-void TfrmMain::updateBackground() {
-    const QString path = LoginContext::current().AppPath + QStringLiteral("bj.jpg");
-    QPixmap pm;
-    if (!LoginContext::current().AppPath.isEmpty() && QFileInfo::exists(path))
-        pm.load(path);
-    background_ = pm;
+void TfrmMain::loadBackground() {
+    const QString appPath = LoginContext::current().AppPath;
+    const QString path = appPath + QStringLiteral("bj.jpg");
+    background_ = QPixmap();
+    if (!appPath.isEmpty() && QFileInfo::exists(path))
+        background_.load(path);
+    applyBackground();
+}
+
+void TfrmMain::applyBackground() {
     const QSize size = mdi_->viewport()->size();
     mdi_->setBackground(background_.isNull()
                             ? ToolIcons::background(size)
@@ -256,7 +260,7 @@ void TfrmMain::updateBackground() {
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mdi_->viewport() && event->type() == QEvent::Resize)
-        updateBackground();
+        applyBackground();
     return QMainWindow::eventFilter(watched, event);
 }
 

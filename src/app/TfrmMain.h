@@ -51,7 +51,8 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void closeMarkedChildren();
-    void updateBackground();
+    void loadBackground();
+    void applyBackground();
     void showHelp();
     void showWebSite();
 

@@ -12,6 +12,13 @@ QString left(const QString& expr, int n) {
     return QStringLiteral("substr(%1, 1, %2)").arg(expr).arg(n);
 }
 
+QString inList(const QStringList& values, QVariantList& params) {
+    for (const QString& v : values)
+        params << v;
+    return QLatin1Char('(') + QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+           QLatin1Char(')');
+}
+
 QString firstRowOnly() { return QStringLiteral(" LIMIT 1"); }
 
 QString likeEscape() { return QStringLiteral(" ESCAPE '\\'"); }

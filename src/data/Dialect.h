@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 // The few pieces of SQL that differ between engines.  Everything else the
 // program writes is plain SQL that SQLite 3.15 and PostgreSQL both accept.
@@ -11,6 +13,8 @@ namespace Dialect {
 QString daysBetween(const QString& dateExpr, const QString& todayExpr);
 // The first n characters of a text.
 QString left(const QString& expr, int n);
+// "(?,?,...)" for an IN list, with the values appended to params.
+QString inList(const QStringList& values, QVariantList& params);
 // Appended to a SELECT to keep only its first row.
 QString firstRowOnly();
 // Case-sensitive LIKE with "\" as the escape character, for bound patterns.

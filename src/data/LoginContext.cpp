@@ -1,5 +1,6 @@
 #include "data/LoginContext.h"
 
+#include "data/Dialect.h"
 #include "data/TfrmDM.h"
 
 LoginContext& LoginContext::current() {
@@ -20,12 +21,7 @@ QString LoginContext::storageCondition(const QString& column, EmptyStorages when
         // The empty list still restricts: nothing matches.
         return QStringLiteral("AND (1=0) ");
     }
-    QStringList marks;
-    for (const QString& s : UserStorages) {
-        marks << QStringLiteral("?");
-        params << s;
-    }
-    return QStringLiteral("AND (%1 IN (%2)) ").arg(column, marks.join(QLatin1Char(',')));
+    return QStringLiteral("AND (%1 IN %2) ").arg(column, Dialect::inList(UserStorages, params));
 }
 
 void LoginContext::loadUser(qint64 userId, const QString& workDate) {

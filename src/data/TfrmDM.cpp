@@ -1,6 +1,7 @@
 #include "data/TfrmDM.h"
 
 #include "data/DatabaseError.h"
+#include "data/Dialect.h"
 #include "data/LoginContext.h"
 #include "data/NumberText.h"
 #include "data/Schema.h"
@@ -148,12 +149,7 @@ QStandardItemModel* TfrmDM::DBComStorage() {
     QString sql = QStringLiteral("select ID, SName from SStorage");
     const QStringList& storages = LoginContext::current().UserStorages;
     if (!storages.isEmpty()) {
-        QStringList marks;
-        for (const QString& s : storages) {
-            marks << QStringLiteral("?");
-            params << s;
-        }
-        sql += QStringLiteral(" where SName IN (%1) ").arg(marks.join(QLatin1Char(',')));
+        sql += QStringLiteral(" where SName IN %1 ").arg(Dialect::inList(storages, params));
     }
     return fill(storages_, sql, params, "ID", "SName");
 }
