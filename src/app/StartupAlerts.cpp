@@ -28,12 +28,12 @@ void loadDefaults() {
     d.UnitName = unit.count() > 0 ? unit.text(0, "UName") : QString();
 }
 
-int overdueBorrowCount() {
-    Params params;
+Statement overdueBorrowStatement() {
+    Statement st;
     const QString storages = LoginContext::current().storageCondition(
-        QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, params);
-    params << Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString sql =
+        QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, st.params);
+    st.params << Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    st.sql =
         QStringLiteral("select count(*) from (UArticle INNER JOIN UOut_JC_Bill ON "
                        "UArticle.ID=UOut_JC_Bill.AID) INNER JOIN UOut_JC ON "
                        "UOut_JC_Bill.theNum=UOut_JC.theNum Where (UOut_JC.theDel=0) AND "
@@ -41,23 +41,29 @@ int overdueBorrowCount() {
         storages +
         QStringLiteral(" AND (%1 > theGH) AND (theCount<>GHCount) ")
             .arg(Dialect::daysBetween(QStringLiteral("myDate"), QStringLiteral("?")));
-    return int(DM().db().scalar(sql, params).toLongLong());
+    return st;
 }
 
 namespace {
-int stockAlertCount(const QString& condition) {
-    Params params;
+Statement stockAlertStatement(const QString& condition) {
+    Statement st;
     const QString storages = LoginContext::current().storageCondition(
-        QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, params);
-    const QString sql =
+        QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, st.params);
+    st.sql =
         QStringLiteral("select count(*) from (UWare INNER JOIN SStorage ON UWare.SID = SStorage.ID) "
                        "INNER JOIN UArticle ON UWare.AID = UArticle.ID WHERE (UWare.ID > 0) ") +
         storages + condition + QStringLiteral(" AND (theYJ = '是') ");
-    return int(DM().db().scalar(sql, params).toLongLong());
+    return st;
 }
+
+int countOf(const Statement& st) { return int(DM().db().scalar(st.sql, st.params).toLongLong()); }
 } // namespace
 
-int belowMinimumCount() { return stockAlertCount(QStringLiteral("AND (WCount < YJMin)")); }
-int aboveMaximumCount() { return stockAlertCount(QStringLiteral("AND (WCount > YJMax)")); }
+Statement belowMinimumStatement() { return stockAlertStatement(QStringLiteral("AND (WCount < YJMin)")); }
+Statement aboveMaximumStatement() { return stockAlertStatement(QStringLiteral("AND (WCount > YJMax)")); }
+
+int overdueBorrowCount() { return countOf(overdueBorrowStatement()); }
+int belowMinimumCount() { return countOf(belowMinimumStatement()); }
+int aboveMaximumCount() { return countOf(aboveMaximumStatement()); }
 
 } // namespace StartupAlerts

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QVariantList>
+
 // What is read once when the main window first shows: the defaults (SMRX
 // row 1), the organisation's name, and the counts behind the start-up alerts.
 namespace StartupAlerts {
@@ -12,4 +15,14 @@ int overdueBorrowCount();
 // their maximum, in the user's warehouses.
 int belowMinimumCount();
 int aboveMaximumCount();
+
+// The statements behind the counts, with their values, for the login's
+// users and today's date.
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+Statement overdueBorrowStatement();
+Statement belowMinimumStatement();
+Statement aboveMaximumStatement();
 } // namespace StartupAlerts

@@ -60,6 +60,7 @@ EditDescriptor descriptor() {
                       {priceAlias, 60},
                       {QStringLiteral("备注"), 200}};
     d.titleSort = true;
+    d.appendNewRow = true; // the list is in ID order
 
     d.group = QStringLiteral("物品信息");
     EditField code = box("theNum", codeAlias, "物品编码：", 16, 0);

@@ -73,13 +73,12 @@ bool TfrmArticle_M::currentItem(QString& id, QString& code, QString& name) const
 }
 
 void TfrmArticle_M::myRefAt(qint64 id) {
-    cycle()->myRef();
-    const RowSet& rows = cycle()->model()->rowSet();
-    for (int r = 0; r < rows.count(); ++r)
-        if (rows.integer(r, QStringLiteral("ID")) == id) {
-            cycle()->setCurrentRow(r);
-            break;
-        }
+    // Only this item's row changed (its accessory count).
+    try {
+        cycle()->myRefRow(id);
+    } catch (const DatabaseError& e) {
+        prompt::error(this, e.message());
+    }
 }
 
 void TfrmArticle_M::N_FJClick() {

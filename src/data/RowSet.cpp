@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 RowSet::RowSet(QStringList columns, QStringList declaredTypes, QVector<QVector<QVariant>> rows)
     : columns_(std::move(columns)), types_(std::move(declaredTypes)), rows_(std::move(rows)) {
@@ -116,28 +117,81 @@ void RowSet::sort(const QString& spec) {
     } else if (s.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
         s.chop(4);
     }
-    const int c = requireColumn(s.trimmed());
+    reorder(sortedOrder(requireColumn(s.trimmed()), descending));
+}
 
-    QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
-    collator.setNumericMode(true);
+std::vector<int> RowSet::sortedOrder(int column, bool descending) const {
+    const int n = int(rows_.size());
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    if (column < 0 || column >= columns_.size())
+        return order;
     auto isNumber = [](const QVariant& v) {
         const int t = v.typeId();
         return t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
     };
-    auto less = [&](const QVector<QVariant>& a, const QVector<QVariant>& b) {
-        const QVariant& x = a[c];
-        const QVariant& y = b[c];
-        const bool xn = x.isNull(), yn = y.isNull();
-        if (xn || yn)
-            return xn && !yn;
-        if (isNumber(x) && isNumber(y))
-            return x.toDouble() < y.toDouble();
-        return collator.compare(toText(x), toText(y)) < 0;
+    std::vector<char> null(static_cast<size_t>(n));
+    bool numeric = true;
+    for (int r = 0; r < n; ++r) {
+        const QVariant& v = rows_[r][column];
+        null[size_t(r)] = v.isNull();
+        numeric = numeric && (v.isNull() || isNumber(v));
+    }
+    // Empty values first, then numbers as numbers or text by Chinese
+    // collation; a column holding any text sorts all of it as text.
+    auto sortBy = [&](auto less) {
+        auto withNulls = [&](int a, int b) {
+            if (null[size_t(a)] || null[size_t(b)])
+                return null[size_t(a)] && !null[size_t(b)];
+            return less(a, b);
+        };
+        if (descending)
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return withNulls(b, a); });
+        else
+            std::stable_sort(order.begin(), order.end(), withNulls);
     };
-    if (descending)
-        std::stable_sort(rows_.begin(), rows_.end(),
-                         [&](const auto& a, const auto& b) { return less(b, a); });
-    else
-        std::stable_sort(rows_.begin(), rows_.end(), less);
+    if (numeric) {
+        std::vector<double> numbers(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            numbers[size_t(r)] = rows_[r][column].toDouble();
+        sortBy([&](int a, int b) { return numbers[size_t(a)] < numbers[size_t(b)]; });
+    } else {
+        QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
+        collator.setNumericMode(true);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(size_t(n));
+        for (int r = 0; r < n; ++r)
+            keys.push_back(collator.sortKey(toText(rows_[r][column])));
+        sortBy([&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    }
+    return order;
+}
+
+void RowSet::reorder(const std::vector<int>& order) {
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(qsizetype(order.size()));
+    for (const int r : order)
+        rows.append(std::move(rows_[r]));
+    rows_ = std::move(rows);
     pos_ = 0;
+}
+
+void RowSet::appendRow(QVector<QVariant> values) {
+    values.resize(columns_.size());
+    rows_.append(std::move(values));
+}
+
+void RowSet::setValue(int row, int column, const QVariant& value) {
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= columns_.size())
+        throw DatabaseError(QStringLiteral("没有当前记录"));
+    rows_[row][column] = value;
+}
+
+void RowSet::removeRow(int row) {
+    if (row < 0 || row >= rows_.size())
+        throw DatabaseError(QStringLiteral("没有当前记录"));
+    rows_.removeAt(row);
+    if (pos_ > row)
+        --pos_;
 }

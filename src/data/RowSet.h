@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <vector>
 
 // Rows of one query, fetched to the client.  Columns are found by name or
 // alias (case-insensitive); a forward cursor walks them; the loaded rows can
@@ -47,6 +48,18 @@ public:
     // direction is given).  Numbers sort as numbers, text by Chinese collation;
     // empty values sort first.  The sort is stable.
     void sort(const QString& spec);
+    // The row order of a sort by one column, by the rules of sort(): entry i
+    // is the row that goes to place i.  Each value's collation key is made
+    // once, not on every comparison.
+    std::vector<int> sortedOrder(int column, bool descending) const;
+    // Puts the rows in the given order (as sortedOrder returns it).
+    void reorder(const std::vector<int>& order);
+
+    // Changes in place, so that a list follows a saved row without reading
+    // every row again.  Values are given in column order.
+    void appendRow(QVector<QVariant> values);
+    void setValue(int row, int column, const QVariant& value);
+    void removeRow(int row);
 
     static QString toText(const QVariant& v);
 

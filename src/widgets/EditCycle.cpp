@@ -72,6 +72,32 @@ void EditCycle::myRef() {
     emit valuesReset();
 }
 
+RowSet EditCycle::listRow(qint64 key) {
+    // The list statement itself, narrowed to one key, so the row has exactly
+    // the list's columns.
+    return db_.query(QStringLiteral("select * from (%1) t where t.%2 = ?").arg(d_.listSql, d_.key),
+                     {key});
+}
+
+void EditCycle::myRefRow(qint64 key) {
+    if (!browsing())
+        return;
+    int row = -1;
+    for (int r = 0; r < model_->dataRowCount() && row < 0; ++r)
+        if (model_->rowSet().integer(r, d_.key) == key)
+            row = r;
+    if (row < 0)
+        return;
+    const RowSet fresh = listRow(key);
+    if (fresh.isEmpty())
+        return;
+    model_->replaceRow(row, fresh);
+    current_ = row;
+    loadValues();
+    emit currentRowChanged(current_);
+    emit valuesReset();
+}
+
 void EditCycle::setCurrentRow(int row) {
     if (!browsing())
         return;
@@ -220,7 +246,7 @@ QVariant EditCycle::boundValue(const EditField& f) const {
     return ok ? QVariant(n) : QVariant(text);
 }
 
-void EditCycle::writeNew() {
+qint64 EditCycle::writeNew() {
     EditRecord r = record();
     QStringList columns;
     Params params;
@@ -246,6 +272,7 @@ void EditCycle::writeNew() {
     if (d_.afterInsert)
         d_.afterInsert(db_, r);
     tx.commit();
+    return r.key;
 }
 
 QHash<QString, QVariant> EditCycle::writeModified() {
@@ -284,11 +311,12 @@ bool EditCycle::save() {
         return false;
     const bool isNew = state_ == State::Appending;
     QHash<QString, QVariant> shown;
+    qint64 newKey = 0;
     try {
         if (!runChecks(isNew))
             return false;
         if (isNew)
-            writeNew();
+            newKey = writeNew();
         else
             shown = writeModified();
     } catch (const DatabaseError& e) {
@@ -296,6 +324,18 @@ bool EditCycle::save() {
         prompt::error(promptParent_,
                       QStringLiteral("保存失败，没有写入任何内容：\n%1").arg(e.message()));
         return false;
+    }
+    if (isNew && d_.appendNewRow && model_->sortColumn() < 0) {
+        // What reading the list again would show: the same rows, the new
+        // one last, the first row current.
+        model_->setBlankRow(false);
+        model_->appendRows(listRow(newKey));
+        current_ = model_->dataRowCount() > 0 ? 0 : -1;
+        setState(State::Browse);
+        loadValues();
+        emit currentRowChanged(current_);
+        emit valuesReset();
+        return true;
     }
     if (isNew || d_.reloadAfterModify) {
         model_->setBlankRow(false);

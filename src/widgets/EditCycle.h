@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RowSet.h"
 #include "widgets/EditDescriptor.h"
 
 #include <QObject>
@@ -37,6 +38,10 @@ public:
 
     // Reads the list again; the first row becomes current; browse state.
     void myRef();
+
+    // Reads one record's list row again (its key in the key column) and
+    // makes it current; the other rows and the sort stay as they are.
+    void myRefRow(qint64 key);
 
     // Moves the current row (browse state only).
     void setCurrentRow(int row);
@@ -80,7 +85,8 @@ private:
     void loadValues();
     EditRecord record() const;
     bool runChecks(bool isNew);
-    void writeNew();
+    qint64 writeNew(); // the new row's key
+    RowSet listRow(qint64 key);
     QHash<QString, QVariant> writeModified(); // what the list row shows afterwards
     QVariant boundValue(const EditField& f) const;
     void refuse(const QString& message, const QString& focusAlias);

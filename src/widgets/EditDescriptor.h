@@ -97,6 +97,9 @@ struct EditDescriptor {
     // Runs in the insert's transaction, after the row exists (key set).
     std::function<void(Database&, const EditRecord&)> afterInsert;
     bool reloadAfterModify = false;
+    // The list is in key order (new keys come last): a saved new row is read
+    // on its own and appended instead of reading the whole list again.
+    bool appendNewRow = false;
 
     DeleteGuard deleteGuard;     // none when empty
     bool deleteNeedsName = true; // 删除 does nothing while the name box is empty

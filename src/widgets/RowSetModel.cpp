@@ -27,12 +27,26 @@ void RowSetModel::toggleSort(int column) {
     const QString name = rows_.columns().at(column);
     const bool ascending = sortSpec_ != name + QStringLiteral(" ASC");
     emit aboutToSort();
-    beginResetModel();
+    // A layout change, not a reset: the view keeps its selection, current
+    // cell, hidden columns and widths, and moves them with their rows.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<int> order = rows_.sortedOrder(column, !ascending);
+    std::vector<int> placeOf(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        placeOf[size_t(order[i])] = int(i);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before) {
+        const int row = i.row() < int(placeOf.size()) ? placeOf[size_t(i.row())] : i.row();
+        after.append(index(row, i.column()));
+    }
+    changePersistentIndexList(before, after);
     sortSpec_ = name + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     sortColumn_ = column;
     sortAscending_ = ascending;
-    rows_.sort(sortSpec_);
-    endResetModel();
+    rows_.reorder(order);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     emit sorted();
 }
@@ -52,41 +66,52 @@ void RowSetModel::setBlankRow(bool on) {
     }
 }
 
-// RowSet keeps its rows to itself; a changed row means a new RowSet.
-void RowSetModel::rebuild(const std::function<bool(int, QVector<QVariant>&)>& edit) {
-    const int columns = rows_.columns().size();
-    QVector<QVector<QVariant>> rows;
-    rows.reserve(rows_.count());
-    for (int r = 0; r < rows_.count(); ++r) {
-        QVector<QVariant> values(columns);
-        for (int c = 0; c < columns; ++c)
-            values[c] = rows_.value(r, c);
-        if (edit(r, values))
-            rows.append(std::move(values));
-    }
-    rows_ = RowSet(rows_.columns(), QStringList(), std::move(rows));
-}
-
 void RowSetModel::replaceValues(int row, const QHash<QString, QVariant>& values) {
     if (row < 0 || row >= rows_.count())
         return;
-    rebuild([&](int r, QVector<QVariant>& v) {
-        if (r == row)
-            for (auto it = values.begin(); it != values.end(); ++it) {
-                const int c = rows_.columnIndex(it.key());
-                if (c >= 0)
-                    v[c] = it.value();
-            }
-        return true;
-    });
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int c = rows_.columnIndex(it.key());
+        if (c >= 0)
+            rows_.setValue(row, c, it.value());
+    }
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void RowSetModel::replaceRow(int row, const RowSet& fresh) {
+    if (row < 0 || row >= rows_.count() || fresh.isEmpty())
+        return;
+    for (int c = 0; c < rows_.columns().size(); ++c) {
+        const int from = fresh.columnIndex(rows_.columns().at(c));
+        if (from >= 0)
+            rows_.setValue(row, c, fresh.value(0, from));
+    }
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void RowSetModel::appendRows(const RowSet& more) {
+    if (more.isEmpty())
+        return;
+    const int columns = int(rows_.columns().size());
+    std::vector<int> from(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        from[size_t(c)] = more.columnIndex(rows_.columns().at(c));
+    const int at = rows_.count();
+    beginInsertRows(QModelIndex(), at, at + more.count() - 1);
+    for (int r = 0; r < more.count(); ++r) {
+        QVector<QVariant> values(columns);
+        for (int c = 0; c < columns; ++c)
+            if (from[size_t(c)] >= 0)
+                values[c] = more.value(r, from[size_t(c)]);
+        rows_.appendRow(std::move(values));
+    }
+    endInsertRows();
 }
 
 void RowSetModel::removeDataRow(int row) {
     if (row < 0 || row >= rows_.count())
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    rebuild([row](int r, QVector<QVariant>&) { return r != row; });
+    rows_.removeRow(row);
     endRemoveRows();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <functional>
 
 // Read-only table over the rows of one query.  Column titles are the
 // query's column names (the Chinese aliases); values are shown as RowSet
@@ -25,7 +24,8 @@ public:
     QString text(int row, const QString& column) const;
 
     // Title click: ascending unless the rows are already sorted ascending by
-    // this column, then descending.  Nothing is read again.
+    // this column, then descending.  Nothing is read again; views keep their
+    // current row and selection on the same records.
     void toggleSort(int column);
     // The sort in force, "Column ASC" / "Column DESC", or empty.
     QString sortSpec() const { return sortSpec_; }
@@ -38,6 +38,11 @@ public:
 
     // Changes the named columns of one row in place (a saved modification).
     void replaceValues(int row, const QHash<QString, QVariant>& values);
+    // The row's values as read again (the first row of fresh, by column name).
+    void replaceRow(int row, const RowSet& fresh);
+    // Rows read on their own (a new record), after the last one, by column
+    // name; the sort mark stays.
+    void appendRows(const RowSet& more);
     void removeDataRow(int row);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -52,8 +57,6 @@ signals:
     void sorted();
 
 private:
-    void rebuild(const std::function<bool(int row, QVector<QVariant>& values)>& edit);
-
     RowSet rows_;
     QString sortSpec_;
     int sortColumn_ = -1;

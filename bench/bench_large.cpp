@@ -1,0 +1,482 @@
+// The performance suite on a large organisation's database: every hot path
+// of the program next to the same SQL run bare through the engine.
+//
+//   lansui_generate --data-dir /tmp/lansui-large
+//   QT_QPA_PLATFORM=offscreen bench_large /tmp/lansui-large
+//
+// The database is copied to a private temporary folder first, so the saves
+// measured here leave the generated file as it was.
+#include "admin/MasterTables.h"
+#include "app/LoginService.h"
+#include "app/RegisterWindows.h"
+#include "app/StartupAlerts.h"
+#include "app/Startup.h"
+#include "app/TfrmLogin.h"
+#include "app/TfrmMain.h"
+#include "catalogue/ArticleMaster.h"
+#include "data/AppSettings.h"
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/Dialect.h"
+#include "data/LoginContext.h"
+#include "data/TfrmDM.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "widgets/EditCycle.h"
+#include "widgets/MasterEditor.h"
+#include "widgets/RowSetModel.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sodium.h>
+#include <sqlcipher/sqlite3.h>
+#include <vector>
+
+namespace {
+
+// The engine alone: statements prepared, bound and stepped, every value of
+// every row read once, nothing kept.
+class Bare {
+public:
+    void open(const QString& path, const QString& key) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            fail();
+        QString k = key;
+        k.replace(QLatin1Char('\''), QLatin1String("''"));
+        exec("PRAGMA key = '" + k.toUtf8() + "'");
+        exec("SELECT count(*) FROM sqlite_master");
+    }
+    void close() {
+        for (auto& [sql, st] : cache_)
+            sqlite3_finalize(st);
+        cache_.clear();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    void exec(const QByteArray& sql) {
+        if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail();
+    }
+    // Runs a statement (prepared once and kept) and reads every value.
+    qint64 run(const QString& sql, const QVariantList& params = {}) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt*& st = cache_[text];
+        if (!st && sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+            fail();
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params[i];
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            default: {
+                const QByteArray b = v.toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        qint64 sink = 0;
+        int rc;
+        const int n = sqlite3_column_count(st);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            for (int c = 0; c < n; ++c)
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_TEXT:
+                    sink += sqlite3_column_bytes(st, c);
+                    sink += *sqlite3_column_text(st, c);
+                    break;
+                case SQLITE_FLOAT:
+                    sink += qint64(sqlite3_column_double(st, c));
+                    break;
+                default:
+                    sink += sqlite3_column_int64(st, c);
+                }
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            fail();
+        return sink;
+    }
+
+private:
+    [[noreturn]] void fail() { throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+    sqlite3* db_ = nullptr;
+    std::map<QByteArray, sqlite3_stmt*> cache_;
+};
+
+// Messages go nowhere and questions are answered No: nothing waits for a
+// user while the clock runs.
+class QuietPrompt : public PromptHandler {
+public:
+    void message(QWidget*, const QString&, const QString&, Icon) override {}
+    bool question(QWidget*, const QString&, const QString&, bool) override { return false; }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString folder(QWidget*, const QString&, const QString&) override { return {}; }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Milliseconds of one run of f, with setup and teardown outside the clock.
+double timeOnce(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct Row {
+    QString workload;
+    double project;
+    double bare;
+    QString target; // empty: no target of its own
+    bool met = true;
+};
+
+std::vector<Row> table;
+
+void add(const QString& workload, double project, double bare, double ratioLimit,
+         double msLimit) {
+    Row r{workload, project, bare, QString(), true};
+    QStringList parts;
+    if (msLimit > 0) {
+        parts << QStringLiteral("< %1 ms").arg(msLimit);
+        r.met = r.met && project < msLimit;
+    }
+    if (ratioLimit > 0) {
+        parts << QStringLiteral("<= %1x").arg(ratioLimit);
+        r.met = r.met && project <= ratioLimit * bare;
+    }
+    r.target = parts.join(QStringLiteral(", "));
+    table.push_back(r);
+    std::fprintf(stderr, "  %s: %.1f ms / %.1f ms\n", workload.toUtf8().constData(), project, bare);
+}
+
+void paintNow(QWidget* w) {
+    w->repaint();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fputs("usage: bench_large DATA-DIR [RUNS]\n", stderr);
+        return 2;
+    }
+    const int runs = argc > 2 ? std::max(3, atoi(argv[2])) : 7;
+    const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QTemporaryDir work;
+    QDir(work.path()).mkpath(QStringLiteral("Data"));
+    const QString path = work.path() + QStringLiteral("/Data/db.edb");
+    if (!QFile::copy(source + QStringLiteral("/Data/db.edb"), path)) {
+        std::fprintf(stderr, "cannot copy %s/Data/db.edb\n", qPrintable(source));
+        return 1;
+    }
+    const QString key = AppSettings::databaseKey();
+    if (sodium_init() < 0)
+        return 1;
+    registerWindows();
+    prompt::setHandler(std::make_unique<QuietPrompt>());
+
+    try {
+        Bare bare;
+        bare.open(path, key);
+        // Work on the day after the dataset's last day.
+        Database probe;
+        probe.open(path, key);
+        const QDate last =
+            QDate::fromString(probe.scalar(QStringLiteral("select max(theDate) from UWList")).toString(),
+                              Qt::ISODate);
+        const qint64 items = probe.scalar(QStringLiteral("select count(*) from UArticle")).toLongLong();
+        const qint64 lines = probe.scalar(QStringLiteral("select count(*) from UOut_LY_Bill")).toLongLong();
+        probe.close();
+        Clock::fix(QDateTime(last.addDays(1), QTime(9, 0)));
+        std::fprintf(stderr, "%lld items, %lld requisition lines, working date %s\n", items, lines,
+                     qPrintable(last.addDays(1).toString(Qt::ISODate)));
+
+        Startup startup;
+        const QString admin = QStringLiteral("系统管理员");
+
+        // Start to the login window: data folder, open (and upgrade check),
+        // core tables, the login window with its user list, painted.
+        std::vector<double> p, b;
+        for (int i = 0; i < runs; ++i) {
+            DM().db().close();
+            p.push_back(timeOnce([&] {
+                startup.prepareDataFolder(work.path());
+                if (!startup.openDatabase() || !Startup::myCheckData())
+                    throw DatabaseError(QStringLiteral("open failed"));
+                TfrmLogin login;
+                login.show();
+                paintNow(&login);
+            }));
+            bare.close();
+            b.push_back(timeOnce([&] {
+                bare.open(path, key);
+                bare.run(QStringLiteral("PRAGMA user_version"));
+                bare.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+                bare.run(QStringLiteral("select UName from SUser"));
+            }));
+        }
+        const double startProject = median(p), startBare = median(b);
+        add(QStringLiteral("start to login window"), startProject, startBare, 0, 0);
+
+        // Login to the main window painted, start-up alerts on.
+        p.clear();
+        b.clear();
+        const QByteArray storedHash =
+            DM().db()
+                .scalar(QStringLiteral("select UPass from SUser where UName=?"), {admin})
+                .toString()
+                .toLatin1();
+        for (int i = 0; i < runs; ++i) {
+            auto* main = new TfrmMain;
+            p.push_back(timeOnce([&] {
+                if (LoginService::login(admin, QString()) != LoginService::Result::Ok)
+                    throw DatabaseError(QStringLiteral("login failed"));
+                main->applyGrantedCodes(LoginService::grantedMenuCodes());
+                main->show();
+                main->afterLogin();
+                paintNow(main);
+            }));
+            delete main;
+            b.push_back(timeOnce([&] {
+                bare.run(QStringLiteral("select * from SUser where UName=?"), {admin});
+                if (crypto_pwhash_str_verify(storedHash.constData(), "", 0) != 0)
+                    throw DatabaseError(QStringLiteral("hash"));
+                bare.run(QStringLiteral("select MNum from SLevel Where UID=? order by MNum"), {1});
+                bare.run(QStringLiteral("select SName from SLW where UID=?"), {1});
+                bare.run(QStringLiteral("select theCK,theJBR,theCGR,theFKC,theTX,theGH,YJMin,YJMax,"
+                                        "thePZR from SMRX Where ID=1"));
+                bare.run(QStringLiteral("select UName from SUnit"));
+                for (const auto& st : {StartupAlerts::overdueBorrowStatement(),
+                                       StartupAlerts::belowMinimumStatement(),
+                                       StartupAlerts::aboveMaximumStatement()})
+                    bare.run(st.sql, st.params);
+            }));
+        }
+        const double loginProject = median(p), loginBare = median(b);
+        add(QStringLiteral("login to main window (alerts on)"), loginProject, loginBare, 0, 0);
+        {
+            // Its parts: the password hash, and the alert counts, the part
+            // that grows with the years.
+            p.clear();
+            for (int i = 0; i < runs; ++i)
+                p.push_back(timeOnce([&] {
+                    if (crypto_pwhash_str_verify(storedHash.constData(), "", 0) != 0)
+                        throw DatabaseError(QStringLiteral("hash"));
+                }));
+            add(QStringLiteral("  of which password hash"), median(p), median(p), 0, 0);
+            const std::vector<std::pair<QString, std::function<int()>>> alerts = {
+                {QStringLiteral("  of which overdue-borrow alert"), StartupAlerts::overdueBorrowCount},
+                {QStringLiteral("  of which below-minimum alert"), StartupAlerts::belowMinimumCount},
+                {QStringLiteral("  of which above-maximum alert"), StartupAlerts::aboveMaximumCount},
+            };
+            const std::vector<StartupAlerts::Statement> statements = {
+                StartupAlerts::overdueBorrowStatement(), StartupAlerts::belowMinimumStatement(),
+                StartupAlerts::aboveMaximumStatement()};
+            for (size_t a = 0; a < alerts.size(); ++a) {
+                p.clear();
+                b.clear();
+                for (int i = 0; i < runs; ++i) {
+                    p.push_back(timeOnce([&] { alerts[a].second(); }));
+                    b.push_back(timeOnce([&] { bare.run(statements[a].sql, statements[a].params); }));
+                }
+                add(alerts[a].first, median(p), median(b), 0, 0);
+            }
+        }
+        table.push_back({QStringLiteral("start to main window"), startProject + loginProject,
+                         startBare + loginBare, QStringLiteral("< 500 ms"),
+                         startProject + loginProject < 500});
+
+        // The main window the windows open in.
+        TfrmMain main;
+        main.applyGrantedCodes(LoginService::grantedMenuCodes());
+        main.show();
+        auto openAndPaint = [&](const QString& window) -> MasterEditor* {
+            QWidget* w = main.openWindow(window, QString(), true);
+            if (!w)
+                throw DatabaseError(QStringLiteral("cannot open ") + window);
+            paintNow(&main);
+            return qobject_cast<MasterEditor*>(w);
+        };
+        auto closeAll = [&] {
+            const auto mdis = main.findChildren<QMdiArea*>();
+            for (QMdiArea* mdi : mdis)
+                mdi->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+
+        // Item master: open, then sort by name.
+        {
+            const QString listSql = ArticleMaster::descriptor().listSql;
+            std::vector<double> po, bo, ps, bs;
+            for (int i = 0; i < runs; ++i) {
+                MasterEditor* editor = nullptr;
+                po.push_back(timeOnce([&] { editor = openAndPaint(QStringLiteral("TfrmArticle_M")); }));
+                bo.push_back(timeOnce([&] { bare.run(listSql); }));
+                RowSetModel* model = editor->cycle()->model();
+                const int column = model->columnOf(QStringLiteral("物品名称"));
+                ps.push_back(timeOnce([&] {
+                    model->toggleSort(column);
+                    paintNow(&main);
+                }));
+                closeAll();
+                // Bare: collation keys once per name, then a sort of the keys.
+                const RowSet names = DM().db().query(QStringLiteral("select AName from UArticle"));
+                bs.push_back(timeOnce([&] {
+                    QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
+                    std::vector<QCollatorSortKey> keys;
+                    keys.reserve(size_t(names.count()));
+                    for (int r = 0; r < names.count(); ++r)
+                        keys.push_back(collator.sortKey(names.text(r, 0)));
+                    std::vector<int> order(keys.size());
+                    for (size_t k = 0; k < order.size(); ++k)
+                        order[k] = int(k);
+                    std::stable_sort(order.begin(), order.end(),
+                                     [&](int x, int y) { return keys[size_t(x)].compare(keys[size_t(y)]) < 0; });
+                }));
+            }
+            add(QStringLiteral("物品管理 open"), median(po), median(bo), 1.5, 300);
+            add(QStringLiteral("物品管理 sort by 物品名称"), median(ps), median(bs), 1.5, 300);
+        }
+
+        // Every other master editor.
+        const std::vector<std::pair<QString, EditDescriptor>> editors = {
+            {QStringLiteral("TfrmDepartment"), MasterTables::department()},
+            {QStringLiteral("TfrmPerson"), MasterTables::person()},
+            {QStringLiteral("TfrmStorage"), MasterTables::storage()},
+            {QStringLiteral("TfrmMerchant"), MasterTables::merchant()},
+            {QStringLiteral("TfrmAType"), MasterTables::atype()},
+        };
+        for (const auto& [window, descriptor] : editors) {
+            p.clear();
+            b.clear();
+            for (int i = 0; i < runs; ++i) {
+                p.push_back(timeOnce([&] { openAndPaint(window); }));
+                closeAll();
+                b.push_back(timeOnce([&] { bare.run(descriptor.listSql); }));
+            }
+            add(window + QStringLiteral(" open"), median(p), median(b), 1.5, 300);
+        }
+
+        // Item lookup by a pinyin fragment, as the pickers search.
+        {
+            const QString sql = QStringLiteral(
+                                    "select ID, theNum, AName, AStandard, AUnit, APrice from UArticle "
+                                    "where thePY like ? ") +
+                                Dialect::likeEscape();
+            const QVariantList params{Dialect::contains(QStringLiteral("BX"))};
+            p.clear();
+            b.clear();
+            for (int i = 0; i < runs; ++i) {
+                p.push_back(timeOnce([&] { DM().db().query(sql, params); }));
+                b.push_back(timeOnce([&] { bare.run(sql, params); }));
+            }
+            add(QStringLiteral("item lookup by pinyin fragment"), median(p), median(b), 1.5, 0);
+        }
+
+        // Numbering.
+        {
+            p.clear();
+            b.clear();
+            const QVariantList params{LoginContext::current().WorkDate};
+            for (int i = 0; i < runs; ++i) {
+                p.push_back(timeOnce([] { DM().NewNum(QStringLiteral("UOut_LY")); }));
+                b.push_back(timeOnce([&] {
+                    bare.run(QStringLiteral("select count(*) from UOut_LY Where theDate=?"), params);
+                }));
+            }
+            add(QStringLiteral("numbering (NewNum)"), median(p), median(b), 1.5, 0);
+        }
+
+        // A 99-line requisition saved from today's services in one
+        // transaction, next to the same statements bare.
+        {
+            const RowSet stocked = DM().db().query(
+                QStringLiteral("select AID from UWare where SID=1 and WCount >= 100 order by AID"));
+            if (stocked.count() < 99)
+                throw DatabaseError(QStringLiteral("fewer than 99 items with stock in warehouse 1"));
+            const QString ctxDate = LoginContext::current().WorkDate;
+            const QString header = QStringLiteral(
+                "INSERT INTO UOut_LY (theNum, myDate, theDate, theUser, Remark, theDel, theLYPro, "
+                "theBGPro, DName, SName) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?)");
+            const QString line = QStringLiteral(
+                "INSERT INTO UOut_LY_Bill (theNum, AID, theCount, Remark, myID, theDel, SID, thePrice, "
+                "GHCount) VALUES (?, ?, ?, ?, ?, 0, ?, ?, 0)");
+            p.clear();
+            b.clear();
+            for (int i = 0; i < runs; ++i) {
+                p.push_back(timeOnce([&] {
+                    Database& db = DM().db();
+                    Transaction tx(db);
+                    const QString num = DM().NewNum(QStringLiteral("UOut_LY"));
+                    db.exec(header, {num, ctxDate, ctxDate, admin, QString(), admin, admin,
+                                     QStringLiteral("行政部"), QStringLiteral("物品仓库")});
+                    for (int k = 0; k < 99; ++k) {
+                        const QString aid = stocked.text(k, 0);
+                        DM().SaveWare(aid, QStringLiteral("-1"), QStringLiteral("1"));
+                        db.exec(line, {num, aid.toLongLong(), 1.0, QString(), k + 1, 1, 2.5});
+                        DM().mySaveUWList(QStringLiteral("领用出库"), num, QStringLiteral("1"), aid,
+                                          QStringLiteral("0"), QStringLiteral("1"));
+                    }
+                    tx.commit();
+                }));
+                b.push_back(timeOnce([&] {
+                    bare.exec("BEGIN IMMEDIATE");
+                    const QString num = QStringLiteral("B%1").arg(i);
+                    bare.run(QStringLiteral("select count(*) from UOut_LY Where theDate=?"), {ctxDate});
+                    bare.run(header, {num, ctxDate, ctxDate, admin, QString(), admin, admin,
+                                      QStringLiteral("行政部"), QStringLiteral("物品仓库")});
+                    for (int k = 0; k < 99; ++k) {
+                        const qint64 aid = stocked.integer(k, QStringLiteral("AID"));
+                        bare.run(QStringLiteral("select ID from UWare where AID=? AND SID=?"), {aid, 1});
+                        bare.run(QStringLiteral("update UWare Set WCount=WCount+? Where AID=? AND SID=?"),
+                                 {-1.0, aid, 1});
+                        bare.run(line, {num, aid, 1.0, QString(), k + 1, 1, 2.5});
+                        bare.run(QStringLiteral("select WCount from UWare Where sid=? and aid=?"), {1, aid});
+                        bare.run(QStringLiteral("INSERT INTO UWList(theType, theNum, SID, AID, theIn, "
+                                                "theOut, theDate, UName, KCCount) VALUES(?,?,?,?,?,?,?,?,?)"),
+                                 {QStringLiteral("领用出库"), num, 1, aid, 0.0, 1.0, ctxDate, admin, 5.0});
+                    }
+                    bare.exec("COMMIT");
+                }));
+            }
+            add(QStringLiteral("99-line document save"), median(p), median(b), 1.2, 0);
+        }
+        bare.close();
+        DM().db().close();
+    } catch (const DatabaseError& e) {
+        std::fprintf(stderr, "bench_large: %s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+
+    std::printf("| Workload | lansui (ms, median of %d) | bare SQL (ms) | ratio | target | met |\n",
+                runs);
+    std::printf("|---|---:|---:|---:|---|---|\n");
+    for (const Row& r : table)
+        std::printf("| %s | %.1f | %.1f | %.2f | %s | %s |\n", r.workload.toUtf8().constData(),
+                    r.project, r.bare, r.bare > 0 ? r.project / r.bare : 0.0,
+                    r.target.toUtf8().constData(), r.target.isEmpty() ? "" : (r.met ? "yes" : "NO"));
+    return 0;
+}
