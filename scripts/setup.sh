@@ -30,6 +30,10 @@ if ((${#missing[@]})); then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# Compiler cache keyed on paths relative to the checkout, so that a fresh clone
+# or a second work tree reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+
 CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${CI:-}" = "true" ]; then CMAKE_ARGS+=(-DLANSUI_WERROR=ON); fi
 if [ -n "${LANSUI_SANITIZE:-}" ]; then CMAKE_ARGS+=(-DLANSUI_SANITIZE=ON); fi
