@@ -77,6 +77,57 @@ private slots:
         }
     }
 
+    void upgradeFromVersion1() {
+        TestDatabase fresh;
+        const QString indexes = "select name from sqlite_master where type='index' "
+                                "and name not like 'sqlite%' order by name";
+        const RowSet expected = fresh.db().query(indexes);
+        fresh.db().close();
+
+        QTemporaryDir dir;
+        Database db;
+        db.create(dir.path() + "/old.edb", "k");
+        Schema::create(db, 1);
+        QCOMPARE(db.schemaVersion(), 1);
+        for (const auto& row : QList<QVariantList>{
+                 {7, 1, 2.5}, {7, 1, 4.0}, {7, 2, 1.0}, {7, 1, QVariant()}, {8, 1, 3.0},
+                 {QVariant(), 1, 5.0}, {QVariant(), 1, 6.0}})
+            db.exec("INSERT INTO UWare(AID, SID, WCount) VALUES(?, ?, ?)", row);
+        for (const char* number : {"2404190001", "2404190001", "2404190002"})
+            db.exec("INSERT INTO UIn_CG(theNum, theDate) VALUES(?, '2024-04-19')", {number});
+
+        Schema::upgrade(db);
+        QCOMPARE(db.schemaVersion(), Schema::currentVersion);
+        // Duplicates are summed into the oldest row; rows without both keys
+        // stay as they were.
+        const RowSet ware =
+            db.query("select ID, AID, SID, WCount from UWare order by ID");
+        QCOMPARE(ware.count(), 5);
+        QCOMPARE(ware.integer(0, "ID"), 1);
+        QCOMPARE(ware.number(0, "WCount"), 6.5);
+        QCOMPARE(ware.number(1, "WCount"), 1.0);
+        QCOMPARE(ware.integer(2, "AID"), 8);
+        QCOMPARE(ware.number(3, "WCount") + ware.number(4, "WCount"), 11.0);
+        // A repeated number stays findable, with the header's ID appended.
+        const RowSet numbers = db.query("select theNum from UIn_CG order by ID");
+        QCOMPARE(numbers.text(0, "theNum"), QStringLiteral("2404190001"));
+        QCOMPARE(numbers.text(1, "theNum"), QStringLiteral("2404190001-2"));
+        QCOMPARE(numbers.text(2, "theNum"), QStringLiteral("2404190002"));
+        // The uniqueness is declared now.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 db.exec("INSERT INTO UWare(AID, SID, WCount) VALUES(7, 1, 1)"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 db.exec("INSERT INTO UIn_CG(theNum) VALUES('2404190002')"));
+        // An upgraded file ends with the indexes of a new one.
+        const RowSet upgraded = db.query(indexes);
+        QCOMPARE(upgraded.count(), expected.count());
+        for (int i = 0; i < expected.count(); ++i)
+            QCOMPARE(upgraded.text(i, 0), expected.text(i, 0));
+        // Running the upgrade again changes nothing.
+        Schema::upgrade(db);
+        QCOMPARE(db.schemaVersion(), Schema::currentVersion);
+    }
+
     void documentNumberFitsWithFiveDigits() {
         // A 10000th document of a day still fits text 12 ("yymmdd" + 5).
         TestDatabase t;
