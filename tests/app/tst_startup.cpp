@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryFile>
 #include <QtTest>
 #include <cstdio>
@@ -286,6 +287,22 @@ private slots:
             Startup s;
             QVERIFY(s.start(dir));
         }
+    }
+
+    void settingsOfEarlierVersionsAndOfTheUser() {
+        // No test reads or writes the settings of the user running it.
+        const QString users = QDir::homePath() + "/.config/lansui/lansui.conf";
+        QVERIFY(QFileInfo(AppSettings::filePath()).absoluteFilePath() != users);
+        // One key for every folder, as earlier versions kept it, still opens
+        // the folders that have no key of their own.
+        QTemporaryDir tmp;
+        const QString a = tmp.path() + "/a", b = tmp.path() + "/b";
+        QSettings(AppSettings::filePath(), QSettings::IniFormat).setValue("database/key", "旧");
+        QCOMPARE(AppSettings::databaseKey(a), QStringLiteral("旧"));
+        QVERIFY(AppSettings::setDatabaseKey(b, "新"));
+        QCOMPARE(AppSettings::databaseKey(a), QStringLiteral("旧"));
+        QCOMPARE(AppSettings::databaseKey(b), QStringLiteral("新"));
+        QSettings(AppSettings::filePath(), QSettings::IniFormat).remove("database/key");
     }
 
     // The engine opens a file it may not write read-only and then accepts a
