@@ -53,9 +53,10 @@ int changeKey(Startup& startup) {
 
 int appMain(int argc, char* argv[]) {
     Q_INIT_RESOURCE(app);
-    // Changing the key is terminal work: it must run without a display too.
+    // Changing the key is terminal work: it never needs a display, even when
+    // the environment names one.
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--change-key") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        if (qstrcmp(argv[i], "--change-key") == 0)
             qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lansui"));

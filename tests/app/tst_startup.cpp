@@ -77,10 +77,13 @@ struct Run {
     int exitCode = -1;
     QString out, err;
 };
-Run runProgram(const QString& home, const QStringList& args, const QByteArray& input) {
+Run runProgram(const QString& home, const QStringList& args, const QByteArray& input,
+               const QString& platform) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    if (!platform.isEmpty())
+        env.insert("QT_QPA_PLATFORM", platform);
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/config");
     env.insert("XDG_DATA_HOME", home + "/share");
@@ -365,6 +368,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         QTest::newRow("changed") << "" << QByteArray("k1\nk1\n") << 0 << "";
+        QTest::newRow("changed, a display asked for") << "xcb" << QByteArray("k1\nk1\n") << 0 << "";
         QTest::newRow("answers differ") << "" << QByteArray("k1\nk2\n") << 1 << "两次输入的密码不一致";
         QTest::newRow("program running") << "running" << QByteArray("k1\nk1\n") << 1 << "已经打开了";
         QTest::newRow("wrong key") << "wrong key" << QByteArray("k1\nk1\n") << 1 << "密码错误";
@@ -382,6 +386,8 @@ private slots:
         makeFolder(dir);
         const QString builtIn = AppSettings::databaseKey(dir);
         std::unique_ptr<Startup> running;
+        // A display platform named where there is no display.
+        const QString platform = situation == "xcb" ? situation : QString();
         if (situation == "running") {
             running = std::make_unique<Startup>();
             QVERIFY(running->start(dir));
@@ -393,7 +399,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         }
         const Run run = runProgram(
-            home.path(), {"--change-key", "--data-dir", situation == "no folder" ? "" : dir}, input);
+            home.path(), {"--change-key", "--data-dir", situation == "no folder" ? "" : dir}, input,
+            platform);
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         ProgramSettings settings(home.path());
