@@ -16,7 +16,9 @@
 
 namespace {
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 void printError(const QString& text) {
     std::fprintf(stderr, "lansui: %s\n", text.toUtf8().constData());
@@ -89,8 +91,8 @@ bool Startup::prepareDataFolder(const QString& dataDir) {
     if (dataDir.trimmed().isEmpty())
         return refuse(QStringLiteral("数据文件夹不能为空，请指定数据文件夹。"));
     const QString dir = QDir(dataDir).absolutePath();
-    for (const QString& sub : {QString(), QStringLiteral("/Data"), QStringLiteral("/Image"),
-                               QStringLiteral("/Files")}) {
+    for (const QString& sub :
+         {QString(), QStringLiteral("/Data"), QStringLiteral("/Image"), QStringLiteral("/Files")}) {
         if (!QDir().mkpath(dir + sub))
             return refuse(QStringLiteral("无法创建数据文件夹：%1").arg(native(dir + sub)));
         AppSettings::makePrivate(dir + sub);
@@ -102,7 +104,9 @@ bool Startup::prepareDataFolder(const QString& dataDir) {
     return true;
 }
 
-QString Startup::lockPath() { return LoginContext::current().AppPath + QStringLiteral("Data/lansui.lock"); }
+QString Startup::lockPath() {
+    return LoginContext::current().AppPath + QStringLiteral("Data/lansui.lock");
+}
 
 bool Startup::acquireInstanceLock() {
     lock_ = std::make_unique<QLockFile>(lockPath());
@@ -154,13 +158,15 @@ bool Startup::openDatabase() {
             }
         } else {
             if (file.size() == 0)
-                return refuse(QStringLiteral("数据库文件 %1 是空文件，不是有效的数据库，程序不能运行。")
-                                  .arg(native(path)));
+                return refuse(
+                    QStringLiteral("数据库文件 %1 是空文件，不是有效的数据库，程序不能运行。")
+                        .arg(native(path)));
             // Opening for writing changes nothing; it only asks whether we may.
             QFile probe(path);
             if (!probe.open(QIODevice::ReadWrite))
-                return refuse(QStringLiteral("数据库文件 %1 是只读的，程序不能运行。请检查文件的权限。\n%2")
-                                  .arg(native(path), probe.errorString()));
+                return refuse(
+                    QStringLiteral("数据库文件 %1 是只读的，程序不能运行。请检查文件的权限。\n%2")
+                        .arg(native(path), probe.errorString()));
             probe.close();
             AppSettings::makePrivate(path);
         }
@@ -168,8 +174,9 @@ bool Startup::openDatabase() {
         const QStringList missing = missingCoreTables();
         if (!missing.isEmpty()) {
             db.close();
-            return refuse(QStringLiteral("数据库文件 %1 缺少数据表 %2，不是本程序的数据库，程序不能运行。")
-                              .arg(native(path), missing.join(QStringLiteral("、"))));
+            return refuse(
+                QStringLiteral("数据库文件 %1 缺少数据表 %2，不是本程序的数据库，程序不能运行。")
+                    .arg(native(path), missing.join(QStringLiteral("、"))));
         }
         Schema::upgrade(db);
     } catch (const DatabaseError& e) {
@@ -240,18 +247,22 @@ bool Startup::changeDatabaseKey(const QString& newKey) {
         AppSettings::clearPendingDatabaseKey(folder);
         return refuse(failure + unchanged);
     }
-    return refuse(failure + QStringLiteral("原密码也无法打开数据库文件；新密码保存在设置文件 %1 中，"
-                                           "下次启动时会再试。")
-                                .arg(settingsFile));
+    return refuse(failure +
+                  QStringLiteral("原密码也无法打开数据库文件；新密码保存在设置文件 %1 中，"
+                                 "下次启动时会再试。")
+                      .arg(settingsFile));
 }
 
 QStringList Startup::missingCoreTables() {
     const QStringList tables = DM().db().userTables();
     QStringList missing;
-    for (const QString& core : {QStringLiteral("RUser"), QStringLiteral("SUnit"), QStringLiteral("SUser")})
+    for (const QString& core :
+         {QStringLiteral("RUser"), QStringLiteral("SUnit"), QStringLiteral("SUser")})
         if (!tables.contains(core))
             missing << core;
     return missing;
 }
 
-bool Startup::myCheckData() { return missingCoreTables().isEmpty(); }
+bool Startup::myCheckData() {
+    return missingCoreTables().isEmpty();
+}

@@ -49,7 +49,8 @@ public:
     static QString databasePath();
 
     // Prints the text on stderr and, in window mode, shows it.
-    void report(const QString& text, const QString& caption = QString(), bool warning = false) const;
+    void report(const QString& text, const QString& caption = QString(),
+                bool warning = false) const;
 
 private:
     void openWithFolderKey(const QString& path);

@@ -20,8 +20,8 @@ QString& fileOverride() {
 constexpr QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions privateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFileDevice::Permissions ownerOnly = privateFolder | QFileDevice::ReadUser |
-                                               QFileDevice::WriteUser | QFileDevice::ExeUser;
+constexpr QFileDevice::Permissions ownerOnly =
+    privateFolder | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
 
 // The settings file before the first value goes in: its folder private, the
 // file itself created private, so the key is never readable by others even
@@ -71,21 +71,24 @@ QString canonicalFolder(const QString& dataDir) {
 }
 
 QString folderGroup(const QString& dataDir) {
-    const QByteArray digest = QCryptographicHash::hash(canonicalFolder(dataDir).toUtf8(),
-                                                       QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QCryptographicHash::hash(canonicalFolder(dataDir).toUtf8(), QCryptographicHash::Sha256);
     return QStringLiteral("folder-") + QString::fromLatin1(digest.toHex().left(16));
 }
 
 bool writeFolderValue(const QString& dataDir, const QString& name, const QVariant& value) {
     const QString group = folderGroup(dataDir) + QLatin1Char('/');
-    return write({{group + QStringLiteral("path"), canonicalFolder(dataDir)}, {group + name, value}});
+    return write(
+        {{group + QStringLiteral("path"), canonicalFolder(dataDir)}, {group + name, value}});
 }
 
 } // namespace
 
 namespace AppSettings {
 
-void useFile(const QString& path) { fileOverride() = path; }
+void useFile(const QString& path) {
+    fileOverride() = path;
+}
 
 QString filePath() {
     if (!fileOverride().isEmpty())
@@ -140,12 +143,17 @@ QString dataDir() {
     return QDir::cleanPath(dir);
 }
 
-void setDataDir(const QString& dir) { write({{QStringLiteral("data/dir"), dir}}); }
-
-QString webAddress() {
-    return read(QStringLiteral("web/site"), QStringLiteral("https://lansui.example.org/")).toString();
+void setDataDir(const QString& dir) {
+    write({{QStringLiteral("data/dir"), dir}});
 }
 
-QString manualAddress() { return read(QStringLiteral("web/manual")).toString(); }
+QString webAddress() {
+    return read(QStringLiteral("web/site"), QStringLiteral("https://lansui.example.org/"))
+        .toString();
+}
+
+QString manualAddress() {
+    return read(QStringLiteral("web/manual")).toString();
+}
 
 } // namespace AppSettings

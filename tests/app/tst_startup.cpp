@@ -60,7 +60,8 @@ QFileDevice::Permissions modeOf(const QString& path) {
 }
 
 constexpr auto privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr auto privateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr auto privateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr auto sharedFolder = privateFolder | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                               QFileDevice::ReadOther | QFileDevice::ExeOther;
 
@@ -140,8 +141,8 @@ private slots:
         // Loosened by hand, they are made private again at the next start.
         QFile::setPermissions(dir, sharedFolder);
         QFile::setPermissions(dir + "/Data", sharedFolder);
-        QFile::setPermissions(dir + "/Data/db.edb", privateFile | QFileDevice::ReadGroup |
-                                                        QFileDevice::ReadOther);
+        QFile::setPermissions(dir + "/Data/db.edb",
+                              privateFile | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         QVERIFY(AppSettings::setPendingDatabaseKey(dir, "x")); // the settings file exists
         QFile::setPermissions(AppSettings::filePath(), privateFile | QFileDevice::ReadOther);
         Startup s;
@@ -156,13 +157,18 @@ private slots:
     void refusedDatabaseIsLeftAlone_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty file") << "empty" << "是空文件";
-        QTest::newRow("no SUser") << "DROP TABLE SUser" << "缺少数据表 SUser";
+        QTest::newRow("empty file") << "empty"
+                                    << "是空文件";
+        QTest::newRow("no SUser") << "DROP TABLE SUser"
+                                  << "缺少数据表 SUser";
         QTest::newRow("no RUser, no SUnit") << "DROP TABLE SUnit;DROP TABLE RUser"
                                             << "缺少数据表 RUser、SUnit";
-        QTest::newRow("not a database") << "garbage" << "密码错误或不是数据库文件";
-        QTest::newRow("read-only file") << "read-only file" << "是只读的";
-        QTest::newRow("read-only folder") << "read-only folder" << "不能写入";
+        QTest::newRow("not a database") << "garbage"
+                                        << "密码错误或不是数据库文件";
+        QTest::newRow("read-only file") << "read-only file"
+                                        << "是只读的";
+        QTest::newRow("read-only folder") << "read-only folder"
+                                          << "不能写入";
     }
     void refusedDatabaseIsLeftAlone() {
         QFETCH(QString, damage);
@@ -369,12 +375,14 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("changed") << "" << QByteArray("k1\nk1\n") << 0 << "";
         QTest::newRow("changed, a display asked for") << "xcb" << QByteArray("k1\nk1\n") << 0 << "";
-        QTest::newRow("answers differ") << "" << QByteArray("k1\nk2\n") << 1 << "两次输入的密码不一致";
-        QTest::newRow("program running") << "running" << QByteArray("k1\nk1\n") << 1 << "已经打开了";
+        QTest::newRow("answers differ")
+            << "" << QByteArray("k1\nk2\n") << 1 << "两次输入的密码不一致";
+        QTest::newRow("program running")
+            << "running" << QByteArray("k1\nk1\n") << 1 << "已经打开了";
         QTest::newRow("wrong key") << "wrong key" << QByteArray("k1\nk1\n") << 1 << "密码错误";
         QTest::newRow("empty database") << "empty" << QByteArray("k1\nk1\n") << 1 << "是空文件";
-        QTest::newRow("empty folder name") << "no folder" << QByteArray("k1\nk1\n") << 1
-                                           << "数据文件夹不能为空";
+        QTest::newRow("empty folder name")
+            << "no folder" << QByteArray("k1\nk1\n") << 1 << "数据文件夹不能为空";
     }
     void keyChangeFromTheTerminal() {
         QFETCH(QString, situation);

@@ -17,8 +17,8 @@ std::optional<int> rerunIfRoot() {
     const QStringList self = {QCoreApplication::applicationFilePath(), function};
     const QList<QStringList> wrappers = {
         {QStringLiteral("unshare"), QStringLiteral("--user")},
-        {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-         QStringLiteral("--clear-groups")},
+        {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+         QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")},
     };
     for (const QStringList& wrapper : wrappers) {
         const QString program = QStandardPaths::findExecutable(wrapper.first());
