@@ -193,12 +193,14 @@ void Startup::openWithFolderKey(const QString& path) {
     Database& db = DM().db();
     try {
         db.open(path, current);
+        openedKey_ = current;
     } catch (const DatabaseError&) {
         if (pending.isEmpty() || !opensWith(path, pending))
             throw;
         // A key change re-encrypted the file but stopped before keeping the
         // new key: finish it.
         db.open(path, pending);
+        openedKey_ = pending;
         if (!AppSettings::setDatabaseKey(folder, pending))
             printError(QStringLiteral("无法把新的数据库密码写入设置文件 %1。")
                            .arg(native(AppSettings::filePath())));
@@ -214,7 +216,7 @@ void Startup::openWithFolderKey(const QString& path) {
 bool Startup::changeDatabaseKey(const QString& newKey) {
     const QString folder = LoginContext::current().AppPath;
     const QString path = databasePath();
-    const QString oldKey = AppSettings::databaseKey(folder);
+    const QString oldKey = openedKey_.isEmpty() ? AppSettings::databaseKey(folder) : openedKey_;
     Database& db = DM().db();
     const QString unchanged = QStringLiteral("数据库密码没有更换，原密码仍然有效。");
     const QString settingsFile = native(AppSettings::filePath());
@@ -236,6 +238,7 @@ bool Startup::changeDatabaseKey(const QString& newKey) {
         failure = QStringLiteral("无法写入设置文件 %1。").arg(settingsFile);
     if (failure.isEmpty()) {
         AppSettings::clearPendingDatabaseKey(folder);
+        openedKey_ = newKey;
         return true;
     }
     // Put the old key back and make sure the file opens with it again.

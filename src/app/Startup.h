@@ -58,4 +58,5 @@ private:
 
     Mode mode_;
     std::unique_ptr<QLockFile> lock_;
+    QString openedKey_; // the key the database was opened with here
 };
