@@ -24,6 +24,7 @@ namespace {
 // Windows standing in for the real ones: a child that records its option,
 // and a modal dialog that closes itself at once.
 QStringList created;
+int modalRuns = 0;
 
 void registerStandIns() {
     auto& reg = CommandRegistry::instance();
@@ -39,7 +40,11 @@ void registerStandIns() {
         reg.add(modal, CommandRegistry::Kind::Modal, [modal](QWidget* parent, const QString&) {
             created << QString::fromLatin1(modal);
             auto* d = new QDialog(parent);
-            QTimer::singleShot(0, d, &QDialog::accept);
+            QTimer::singleShot(0, d, [d] {
+                if (QApplication::activeModalWidget() == d)
+                    ++modalRuns; // it really ran as a modal dialog
+                d->accept();
+            });
             return d;
         });
 }
@@ -63,6 +68,7 @@ private slots:
     void init() {
         ScriptedPrompt::install();
         created.clear();
+        modalRuns = 0;
         registerStandIns();
         Desktop::setOpener([](const QUrl&) { return true; });
     }
@@ -130,6 +136,7 @@ private slots:
         w.applyGrantedCodes({"102"});
         purchase->click();
         QCOMPARE(created, QStringList{"TfrmIN_CG"});
+        QCOMPARE(modalRuns, 1);
     }
 
     void oneMenuChildAtATime() {
@@ -153,6 +160,7 @@ private slots:
         QCOMPARE(w.mdiArea()->subWindowList().first()->widget()->objectName(),
                  QStringLiteral("TfrmYLB_JC")); // the alert window stays
         QCOMPARE(created.last(), QStringLiteral("TfrmChangePass"));
+        QCOMPARE(modalRuns, 1);
     }
 
     void alertCounts() {

@@ -14,6 +14,7 @@
 #include "widgets/SortableGrid.h"
 
 #include <QAction>
+#include <memory>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -34,15 +35,19 @@ QAction* action(TfrmArticle_M& w, const char* name) {
     return child<QAction>(&w, QLatin1String(name));
 }
 
-// Runs f on the modal dialog that the next statement opens.
-template <typename Dialog> void onModal(std::function<void(Dialog*)> f) {
-    QTimer::singleShot(0, [f] {
+// Runs f on the modal dialog that the next statement opens; the flag tells
+// whether it did.
+template <typename Dialog> std::shared_ptr<bool> onModal(std::function<void(Dialog*)> f) {
+    auto ran = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [f, ran] {
         auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         QVERIFY(d);
         f(d);
+        *ran = true;
         if (d->isVisible())
             d->reject();
     });
+    return ran;
 }
 } // namespace
 
@@ -240,7 +245,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
         w.modifyButton()->click();
         w.deleteButton()->click();
-        QTest::qWait(50);
+        QCoreApplication::processEvents(); // anything they may have queued
         QCOMPARE(w.cycle()->state(), EditCycle::State::Browse);
         QVERIFY(!w.panel()->isEnabled());
         QVERIFY(prompt->shown.isEmpty());
@@ -326,15 +331,16 @@ private slots:
 
         // 预警设置 opens the thresholds of the current item.
         QString thresholdCaption;
-        onModal<TfrmA_YJ>([&](TfrmA_YJ* d) {
+        auto thresholdsShown = onModal<TfrmA_YJ>([&](TfrmA_YJ* d) {
             QCOMPARE(d->theAID, aid);
             thresholdCaption = d->windowTitle();
         });
         action(w, "thresholdAction")->trigger();
+        QVERIFY(*thresholdsShown);
         QCOMPARE(thresholdCaption, caption + " 预警设置");
 
         // 附件管理: on closing, the list shows the new count, the item still current.
-        onModal<TfrmA_FJ>([&](TfrmA_FJ* d) {
+        auto accessoriesShown = onModal<TfrmA_FJ>([&](TfrmA_FJ* d) {
             QCOMPARE(d->theAID, aid);
             QCOMPARE(d->theFrom, QStringLiteral("Article_M"));
             d->nameBox()->setText("笔帽");
@@ -343,6 +349,7 @@ private slots:
             d->exitButton()->click();
         });
         action(w, "accessoryAction")->trigger();
+        QVERIFY(*accessoriesShown);
         QCOMPARE(w.cycle()->currentRow(), 1);
         QCOMPARE(w.cycle()->rowValue("附件数量"), QStringLiteral("3"));
         QCOMPARE(w.grid()->currentIndex().row(), 1);

@@ -1,3 +1,4 @@
+#include "NonRoot.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Dialect.h"
@@ -89,8 +90,10 @@ private slots:
     }
 
     void readOnlyFolderGivesEngineText() {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
+        if (const auto code = NonRoot::rerunIfRoot()) {
+            QCOMPARE(*code, 0);
+            return;
+        }
         QTemporaryDir ro;
         QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         Database db;

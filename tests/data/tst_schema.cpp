@@ -128,12 +128,35 @@ private slots:
         QCOMPARE(db.schemaVersion(), Schema::currentVersion);
     }
 
-    void documentNumberFitsWithFiveDigits() {
-        // A 10000th document of a day still fits text 12 ("yymmdd" + 5).
-        TestDatabase t;
-        QVERIFY(QStringLiteral("24041910000").size() <= 12);
-        t.db().exec("INSERT INTO UOut_TH(theNum) VALUES(?)", {"24041910000"});
-        QCOMPARE(t.db().scalar("select theNum from UOut_TH").toString(), QStringLiteral("24041910000"));
+    // SQLite keeps text of any length, a server engine does not: every
+    // column holding a document number must be declared wide enough for the
+    // number of a day's 10000th document.
+    void documentNumberColumnsHoldTheLongestNumber() {
+        TestDatabase t("2024-04-19");
+        Transaction tx(t.db());
+        for (int i = 0; i < 9999; ++i)
+            t.db().exec("INSERT INTO UDB(theDate) VALUES('2024-04-19')");
+        tx.commit();
+        const QString longest = DM().NewNum("UDB");
+        QCOMPARE(longest, QStringLiteral("24041910000"));
+        const QRegularExpression width(QStringLiteral("\\((\\d+)\\)"));
+        QStringList tables;
+        for (const QString& header : Schema::documentTables())
+            tables << header << header + "_Bill";
+        tables << "UWList";
+        for (const QString& table : tables) {
+            const RowSet columns = t.db().query("PRAGMA table_info(" + table + ")");
+            bool found = false;
+            for (int i = 0; i < columns.count(); ++i) {
+                if (columns.text(i, "name") != "theNum")
+                    continue;
+                found = true;
+                const QRegularExpressionMatch m = width.match(columns.text(i, "type"));
+                QVERIFY2(!m.hasMatch() || m.captured(1).toInt() >= longest.size(),
+                         qPrintable(table + ": " + columns.text(i, "type")));
+            }
+            QVERIFY2(found, qPrintable(table));
+        }
     }
 };
 
