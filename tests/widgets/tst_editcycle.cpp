@@ -72,14 +72,15 @@ private slots:
         QVERIFY(c.save());
         QCOMPARE(c.state(), EditCycle::State::Browse);
         QVERIFY(prompt->shown.isEmpty());
-        // Written trimmed, with its pinyin; the list is read again.
+        // Written trimmed, with its pinyin; the list is read again and the
+        // new record stays current.
         QCOMPARE(stored(t.db()), (QStringList{"行政部||", "财务部|二楼|CWB"}));
         QCOMPARE(c.model()->rowCount(), 2);
-        QCOMPARE(c.currentRow(), 0);
-        QCOMPARE(c.value(nameAlias), QStringLiteral("行政部"));
+        QCOMPARE(c.currentRow(), 1);
+        QCOMPARE(c.value(nameAlias), QStringLiteral("财务部"));
         // In browse the boxes cannot change the row.
         c.setValue(nameAlias, "x");
-        QCOMPARE(c.value(nameAlias), QStringLiteral("行政部"));
+        QCOMPARE(c.value(nameAlias), QStringLiteral("财务部"));
     }
 
     void editCancelRestores() {
