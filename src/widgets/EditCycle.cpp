@@ -133,12 +133,14 @@ QString focusTarget(const EditDescriptor& d) {
 void EditCycle::append() {
     if (!browsing())
         return;
+    // Proposals may read the database: all of them before anything changes.
+    QHash<QString, QString> proposed;
+    for (const EditField& f : d_.fields)
+        proposed.insert(f.alias, f.initialValue ? f.initialValue() : QString());
     beforeAppend_ = current_;
     model_->setBlankRow(true);
     current_ = model_->dataRowCount();
-    values_.clear();
-    for (const EditField& f : d_.fields)
-        values_.insert(f.alias, f.initialValue ? f.initialValue() : QString());
+    values_ = proposed;
     setState(State::Appending);
     emit currentRowChanged(current_);
     emit valuesReset();

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QtTest>
 #include <functional>
 
@@ -191,6 +192,34 @@ private slots:
         key(Qt::Key_X, Qt::AltModifier);
         QTRY_VERIFY(!alive);
         QCOMPARE(t.db().scalar(countAll).toInt(), rows);
+    }
+
+    // A database error while loading or behind a button is shown with the
+    // engine's text; the window stays usable in browse state.
+    void engineErrorsAreShown() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        t.db().exec("alter table SDepartment rename to Gone");
+        auto* w = new TfrmDepartment; // building reads nothing
+        QVERIFY(prompt->shown.isEmpty());
+        Frame frame(w);
+        QVERIFY(QTest::qWaitForWindowActive(&frame.window));
+        QCOMPARE(prompt->shown.size(), 1);
+        QCOMPARE(prompt->shown[0].icon, ScriptedPrompt::Icon::Critical);
+        QVERIFY(prompt->lastText().contains("SDepartment"));
+        QCOMPARE(w->cycle()->rowCount(), 0);
+        QCOMPARE(w->cycle()->state(), EditCycle::State::Browse);
+
+        auto* items = new TfrmArticle_M;
+        Frame itemFrame(items);
+        QVERIFY(QTest::qWaitForWindowActive(&itemFrame.window));
+        prompt->shown.clear();
+        t.db().exec("alter table UArticle rename to Gone2"); // 新增 proposes the next code
+        key(Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(prompt->shown.size(), 1);
+        QVERIFY(prompt->lastText().contains("UArticle"));
+        QCOMPARE(items->cycle()->state(), EditCycle::State::Browse);
+        QVERIFY(items->newButton()->isEnabled());
     }
 };
 
