@@ -1,6 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/AppInfo.h"
+#include "app/AppLook.h"
 #include "app/Application.h"
 #include "app/Fonts.h"
 #include "app/LoginService.h"
@@ -60,7 +61,7 @@ int appMain(int argc, char* argv[]) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lansui"));
-    QApplication::setApplicationDisplayName(AppInfo::title);
+    AppLook::install();
     QApplication::setApplicationVersion(AppInfo::version);
 
     QCommandLineParser parser;

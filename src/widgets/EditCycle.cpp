@@ -7,6 +7,8 @@
 #include "platform/Prompt.h"
 #include "widgets/RowSetModel.h"
 
+#include <cmath>
+
 QString EditRecord::value(const QString& name) const {
     const auto f = fields.constFind(name);
     if (f != fields.constEnd())
@@ -112,6 +114,15 @@ void EditCycle::setState(State s) {
 }
 
 namespace {
+// A number the database can keep: "nan", "inf" and overflowing digits are not.
+bool finiteNumber(const QString& text, double* value = nullptr) {
+    bool ok = false;
+    const double n = text.toDouble(&ok);
+    if (value)
+        *value = n;
+    return ok && std::isfinite(n);
+}
+
 QString focusTarget(const EditDescriptor& d) {
     if (!d.focusAlias.isEmpty())
         return d.focusAlias;
@@ -122,12 +133,14 @@ QString focusTarget(const EditDescriptor& d) {
 void EditCycle::append() {
     if (!browsing())
         return;
+    // Proposals may read the database: all of them before anything changes.
+    QHash<QString, QString> proposed;
+    for (const EditField& f : d_.fields)
+        proposed.insert(f.alias, f.initialValue ? f.initialValue() : QString());
     beforeAppend_ = current_;
     model_->setBlankRow(true);
     current_ = model_->dataRowCount();
-    values_.clear();
-    for (const EditField& f : d_.fields)
-        values_.insert(f.alias, f.initialValue ? f.initialValue() : QString());
+    values_ = proposed;
     setState(State::Appending);
     emit currentRowChanged(current_);
     emit valuesReset();
@@ -184,10 +197,7 @@ bool EditCycle::runChecks(bool isNew) {
         if (c.kind == EditCheck::Kind::NotEmpty) {
             failed = v.isEmpty();
         } else if (c.kind == EditCheck::Kind::Number) {
-            bool ok = true;
-            if (!v.isEmpty())
-                v.toDouble(&ok);
-            failed = !ok;
+            failed = !v.isEmpty() && !finiteNumber(v);
         } else if (isNew || c.onModify) {
             const EditField* f = d_.field(c.alias);
             if (!f)
@@ -215,12 +225,15 @@ QVariant EditCycle::boundValue(const EditField& f) const {
         return text;
     if (text.isEmpty())
         return QVariant();
-    bool ok = false;
-    const double n = text.toDouble(&ok);
-    return ok ? QVariant(n) : QVariant(text);
+    double n = 0;
+    // The checks refuse anything else; a descriptor without a number check
+    // must not write an infinite or non-numeric value either.
+    if (!finiteNumber(text, &n))
+        throw DatabaseError(QStringLiteral("%1 不是有效的数字：%2").arg(f.alias, text));
+    return n;
 }
 
-void EditCycle::writeNew() {
+qint64 EditCycle::writeNew() {
     EditRecord r = record();
     QStringList columns;
     Params params;
@@ -246,6 +259,7 @@ void EditCycle::writeNew() {
     if (d_.afterInsert)
         d_.afterInsert(db_, r);
     tx.commit();
+    return r.key;
 }
 
 QHash<QString, QVariant> EditCycle::writeModified() {
@@ -284,11 +298,12 @@ bool EditCycle::save() {
         return false;
     const bool isNew = state_ == State::Appending;
     QHash<QString, QVariant> shown;
+    qint64 newKey = 0;
     try {
         if (!runChecks(isNew))
             return false;
         if (isNew)
-            writeNew();
+            newKey = writeNew();
         else
             shown = writeModified();
     } catch (const DatabaseError& e) {
@@ -298,8 +313,15 @@ bool EditCycle::save() {
         return false;
     }
     if (isNew || d_.reloadAfterModify) {
+        const qint64 keep = isNew ? newKey : record().key;
         model_->setBlankRow(false);
         myRef();
+        // The saved record stays current, wherever the list puts it.
+        for (int r = 0; r < model_->dataRowCount(); ++r)
+            if (model_->rowSet().integer(r, d_.key) == keep) {
+                setCurrentRow(r);
+                break;
+            }
         return true;
     }
     model_->replaceValues(current_, shown);

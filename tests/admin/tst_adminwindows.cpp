@@ -128,9 +128,11 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("DNameBox"));
         QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(controls(w), browse);
-        QCOMPARE(name->text(), QStringLiteral("行政部"));
+        // Back on the record that was current before: the one saved last.
+        QCOMPARE(name->text(), QStringLiteral("财务部"));
 
         // The guard: 行政部 still has a person.
+        w.navigator()->firstButton()->click();
         click(w.deleteButton());
         QCOMPARE(prompt->lastText(), QStringLiteral("该 部门 下有 人员 记录，不能删除！"));
         QCOMPARE(t.db().scalar("select count(*) from SDepartment").toInt(), 2);
@@ -290,14 +292,14 @@ private slots:
         type(name, "办公用品");
         click(w.saveEditButton());
         QVERIFY(prompt->shown.isEmpty());
-        // Read again: the first row is current.
-        QCOMPARE(w.grid()->currentIndex().row(), 0);
-        QCOMPARE(name->text(), QStringLiteral("工具"));
+        // Read again, the modified record still current.
         QCOMPARE(listColumn(w, "分类名称"), (QStringList{"工具", "办公用品"}));
+        QCOMPARE(w.grid()->currentIndex().row(), 1);
+        QCOMPARE(name->text(), QStringLiteral("办公用品"));
 
         prompt->answers = {true};
         click(w.deleteButton());
-        QCOMPARE(listColumn(w, "分类名称"), QStringList{"办公用品"});
+        QCOMPARE(listColumn(w, "分类名称"), QStringList{"工具"});
     }
 
     void unitDialog() {

@@ -284,6 +284,7 @@ private slots:
         {
             // Until the picture and file windows plug in, their entries stay greyed.
             TfrmArticle_M w;
+            w.load();
             QVERIFY(action(w, "accessoryAction")->isEnabled());
             QVERIFY(action(w, "thresholdAction")->isEnabled());
             for (int i = 2; i < 7; ++i)
