@@ -4,13 +4,6 @@ namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-QStringList list(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* i : items)
-        out << QString::fromUtf8(i);
-    return out;
-}
-
 // One row of the table below; keeps the table readable.
 struct Row {
     const char* code;
@@ -22,8 +15,8 @@ struct Row {
     StockEffect stock;
     const char* ledgerIn;
     const char* ledgerOut;
-    std::initializer_list<const char*> headerWarehouseNames;
-    std::initializer_list<const char*> lineWarehouseIds;
+    QStringList headerWarehouseNames;
+    QStringList lineWarehouseIds;
     const char* linePrice;
     const char* print;
     const char* menu;
@@ -33,8 +26,8 @@ struct Row {
     const char* queryCaption;
     const char* statistics;
     const char* statisticsCaption;
-    std::initializer_list<const char*> headerColumns;
-    std::initializer_list<const char*> lineColumns;
+    QStringList headerColumns;
+    QStringList lineColumns;
 };
 
 DocumentKind make(const Row& r) {
@@ -48,8 +41,8 @@ DocumentKind make(const Row& r) {
     k.stock = r.stock;
     k.ledgerIn = s(r.ledgerIn);
     k.ledgerOut = s(r.ledgerOut);
-    k.headerWarehouseNames = list(r.headerWarehouseNames);
-    k.lineWarehouseIds = list(r.lineWarehouseIds);
+    k.headerWarehouseNames = r.headerWarehouseNames;
+    k.lineWarehouseIds = r.lineWarehouseIds;
     k.linePrice = s(r.linePrice);
     k.printFunction = s(r.print);
     k.entryMenuCode = s(r.menu);
@@ -59,8 +52,8 @@ DocumentKind make(const Row& r) {
     k.queryCaption = s(r.queryCaption);
     k.statisticsWindow = s(r.statistics);
     k.statisticsCaption = s(r.statisticsCaption);
-    k.headerColumns = list(r.headerColumns);
-    k.lineColumns = list(r.lineColumns);
+    k.headerColumns = r.headerColumns;
+    k.lineColumns = r.lineColumns;
     return k;
 }
 
