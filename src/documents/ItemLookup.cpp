@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "documents/PickerQueries.h"
 
 namespace {
 
@@ -103,8 +104,14 @@ QHash<int, QString> ItemLookup::stockCells(const EntryKind& kind, const RowSet& 
 }
 
 LookupOutcome ItemLookup::run(const LookupContext& ctx) {
-    if (lines_.kind().lookup == LookupKind::Catalogue)
+    switch (lines_.kind().lookup) {
+    case LookupKind::Catalogue:
         return catalogue();
+    case LookupKind::OpenLines:
+        return openLines(ctx);
+    case LookupKind::Stock:
+        break;
+    }
     return stock(ctx);
 }
 
@@ -195,6 +202,33 @@ LookupOutcome ItemLookup::catalogue() {
         out.action = LookupOutcome::Filled;
         return out;
     }
+    out.action = LookupOutcome::Pick;
+    out.rows = rows;
+    return out;
+}
+
+LookupOutcome ItemLookup::openLines(const LookupContext& ctx) {
+    LookupOutcome out;
+    if (ctx.returner.trimmed().isEmpty()) {
+        out.action = LookupOutcome::Refused;
+        out.message = QStringLiteral("归还人 不能为空！请选择 归还人！");
+        out.field = QStringLiteral("returner");
+        return out;
+    }
+    const int row = lines_.row();
+    if (lines_.hasItem(row))
+        return out;
+    out.search = lines_.cell(row, EntryLines::Code);
+    const RowSet rows = PickerQueries::openLines(db_, PickerQueries::borrowLines, ctx.returner,
+                                                 out.search, lines_.itemIds());
+    if (rows.count() == 1) {
+        lines_.fill(row, PickerQueries::openLineCells(rows, 0, PickerQueries::borrowLines));
+        if (row < EntryLines::lastLine)
+            lines_.setCurrent(row + 1, EntryLines::Code);
+        out.action = LookupOutcome::Filled;
+        return out;
+    }
+    // None or several: the picker, which can also switch to requisition lines.
     out.action = LookupOutcome::Pick;
     out.rows = rows;
     return out;

@@ -15,6 +15,7 @@ struct LookupContext {
     QString destinationId; // transfer only
     bool allowNegative = false;
     QString borrowDays; // the default days written into a borrow line
+    QString returner;   // return-in: the person bringing items back
 };
 
 // The result of Enter in the code cell.
@@ -30,7 +31,7 @@ struct LookupOutcome {
     };
     Action action = Nothing;
     QString message;
-    QString field; // "warehouse", "destination" for a refusal
+    QString field; // "warehouse", "destination", "returner" for a refusal
     RowSet rows;   // the picker's rows
     QString search; // the text typed in the code cell
 };
@@ -60,6 +61,7 @@ public:
 private:
     LookupOutcome stock(const LookupContext& ctx);
     LookupOutcome catalogue();
+    LookupOutcome openLines(const LookupContext& ctx);
     // Nothing offered: a single match is an item already on the document.
     bool addToExisting(const RowSet& matches, const QString& idColumn);
 
