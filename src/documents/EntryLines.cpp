@@ -38,6 +38,7 @@ void EntryLines::reset() {
         cells_[r][Number] = QString::number(r);
     row_ = 1;
     column_ = Code;
+    fresh_ = true;
 }
 
 void EntryLines::requireCell(int row, int column) const {
@@ -67,6 +68,8 @@ void EntryLines::clearLine(int row) {
 
 void EntryLines::setCurrent(int row, int column) {
     requireCell(row, column);
+    if (row != row_ || column != column_)
+        fresh_ = true;
     row_ = row;
     column_ = column;
 }
@@ -108,10 +111,13 @@ bool EntryLines::accepts(QChar ch) const {
 }
 
 void EntryLines::type(QChar ch) {
-    QString text = cell(row_, column_);
+    if (ch == QLatin1Char('\r'))
+        return;
+    QString text = fresh_ ? QString() : cell(row_, column_);
+    fresh_ = false;
     if (ch == QLatin1Char('\b'))
         text.chop(1);
-    else if (ch != QLatin1Char('\r'))
+    else
         text += ch;
     setCell(row_, column_, text);
 }
@@ -146,6 +152,7 @@ void EntryLines::navigate(int enterColumn) {
         column_ = Count;
     else if (enterColumn == Count && r < lastLine)
         setCurrent(r + 1, Code);
+    fresh_ = true;
 }
 
 void EntryLines::addOne(int row) {

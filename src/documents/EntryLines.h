@@ -47,8 +47,9 @@ public:
     // Whether a typed character reaches the current cell.  Enter is '\r',
     // backspace '\b'.
     bool accepts(QChar ch) const;
-    // Edits the current cell as typing does: a character is appended,
-    // backspace removes the last one.
+    // Edits the current cell as typing does: the first key after the cursor
+    // came to the cell replaces its text (backspace empties it), later
+    // characters are appended and backspace removes the last one.
     void type(QChar ch);
     // After every key: empty counts become "0" (and prices, borrow days
     // where the kind has them), the amount follows, and a line whose code
@@ -71,4 +72,5 @@ private:
     QVector<QStringList> cells_;
     int row_ = 1;
     int column_ = Code;
+    bool fresh_ = true; // no key typed since the cursor came here
 };

@@ -121,6 +121,13 @@ EntryWindow::EntryWindow(const EntryKind& kind, QWidget* parent)
     layout->addLayout(buttons);
 }
 
+EntryWindow::~EntryWindow() {
+    // The grid and its model read lines_, which goes before QObject frees
+    // the children.
+    delete grid_;
+    delete model_;
+}
+
 QLineEdit* EntryWindow::addPersonBox(const QString& target, bool withDepartment) {
     auto* box = new QLineEdit(this);
     box->setObjectName(target);

@@ -36,6 +36,8 @@ public:
     using PictureViewer = std::function<void(QWidget*, const QString&, const QString&)>;
     static void setPictureViewer(PictureViewer viewer);
 
+    ~EntryWindow() override;
+
     const EntryKind& kind() const { return kind_; }
     EntryLines& lines() { return lines_; }
     EntryGrid* grid() const { return grid_; }

@@ -156,14 +156,25 @@ private slots:
             QCOMPARE(lines.cell(1, 9), days);
     }
 
+    void typingReplacesThenAppends() {
+        EntryLines lines(EntryKind::of("cg"));
+        lines.setCell(1, 5, "12");
+        lines.setCurrent(1, 5);
+        for (const QChar ch : QStringLiteral("3.5\b7"))
+            lines.type(ch);
+        QCOMPARE(lines.cell(1, 5), QStringLiteral("3.7"));
+        // Coming back to the cell: the first key replaces again.
+        lines.setCurrent(1, 6);
+        lines.setCurrent(1, 5);
+        lines.type('9');
+        QCOMPARE(lines.cell(1, 5), QStringLiteral("9"));
+    }
+
     void emptyCodeEmptiesTheLine() {
         EntryLines lines(EntryKind::of("gh"));
         for (int c = 1; c < lines.columnCount(); ++c)
             lines.setCell(7, c, QStringLiteral("v%1").arg(c));
         lines.setCurrent(7, 1);
-        lines.type('\b');
-        lines.release();
-        QCOMPARE(lines.cell(7, 1), QStringLiteral("v"));
         lines.type('\b');
         lines.release();
         for (int c = 1; c < lines.columnCount(); ++c)
