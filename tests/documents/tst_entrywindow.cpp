@@ -4,6 +4,8 @@
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "Typing.h"
+#include "catalogue/ArticleBoxes.h"
+#include "catalogue/TfrmA_In.h"
 #include "documents/EntryGrid.h"
 #include "widgets/SortableGrid.h"
 
@@ -66,6 +68,26 @@ Sample sample(Database& db) {
     d.theGH = "7";
     return s;
 }
+
+// A request window: catalogue lookup, quick creation, a requester whose
+// department comes with him.
+class RequestWindow : public EntryWindow {
+public:
+    RequestWindow()
+        : EntryWindow(EntryKind::of("sq"), nullptr),
+          requester(addPersonBox("frmSQ_In.Edit2.Text", true)),
+          handler(addPersonBox("frmSQ_In.Edit3.Text", false)), plan_(EntryKind::of("sq")) {
+        addHeaderRow({{"申  请  人：", requester}, {"经  办  人：", handler}});
+    }
+    QLineEdit* requester;
+    QLineEdit* handler;
+
+protected:
+    SavePlan& plan() override { return plan_; }
+
+private:
+    StockDocumentPlan plan_;
+};
 
 } // namespace
 
@@ -214,6 +236,55 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("StringGrid1"));
         QCOMPARE(w.lines().row(), 2);
         QCOMPARE(count(db, "UOut_BS"), 0);
+    }
+
+    void quickCreationAndDepartment() {
+        TestDatabase t;
+        Database& db = t.db();
+        sample(db);
+        RequestWindow w;
+        showActive(&w);
+        QCOMPARE(w.lines().columnCount(), 10);
+
+        // The requester brings his department; the handler does not.
+        type(w.requester, "ZS");
+        ModalAnswer requester = inPicker("TfrmFindProson", {Qt::Key_Return});
+        QTest::keyClick(w.requester, Qt::Key_Return);
+        QVERIFY(requester.ran());
+        QCOMPARE(w.department(), QStringLiteral("仓储部"));
+        type(w.handler, "LS");
+        ModalAnswer handler = inPicker("TfrmFindProson", {Qt::Key_Return});
+        QTest::keyClick(w.handler, Qt::Key_Return);
+        QVERIFY(handler.ran());
+        QCOMPARE(w.handler->text(), QStringLiteral("李四"));
+        QCOMPARE(w.department(), QStringLiteral("仓储部"));
+
+        // Nothing found: quick creation with the typed code; the new item
+        // becomes the line.
+        QWidget* grid = w.grid();
+        grid->setFocus();
+        type(grid, "NEW1");
+        QString code;
+        ModalAnswer create([&code](QWidget* d) {
+            auto* dialog = qobject_cast<TfrmA_In*>(d);
+            if (!dialog)
+                return;
+            code = dialog->boxes()->edit("theNum")->text();
+            QCOMPARE(dialog->theFrom, QStringLiteral("SQ"));
+            dialog->boxes()->edit("AName")->setText("订书机");
+            dialog->boxes()->edit("AUnit")->setText("个");
+            dialog->boxes()->edit("APrice")->setText("8.5");
+            dialog->saveButton()->click();
+        });
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(create.ran());
+        QCOMPARE(code, QStringLiteral("NEW1"));
+        const qint64 id = db.scalar("select ID from UArticle where theNum='NEW1'").toLongLong();
+        QVERIFY(id > 0);
+        QCOMPARE(w.lines().cell(1, 2), QStringLiteral("订书机"));
+        QCOMPARE(w.lines().cell(1, 7), QStringLiteral("8.5"));
+        QCOMPARE(w.lines().itemId(1), QString::number(id));
+        QCOMPARE(w.lines().row(), 2);
     }
 };
 
