@@ -1,0 +1,235 @@
+#include "documents/ItemLookup.h"
+
+#include "data/Database.h"
+#include "data/Dialect.h"
+#include "documents/PickerQueries.h"
+
+namespace {
+
+const QString notFound = QStringLiteral("物品不存在或已选择！请重新录入！");
+
+// The four columns a fragment is looked for in, with their bound patterns.
+QString matchCondition(const QString& search, Params& params) {
+    const QString like = QStringLiteral(" Like ?") + Dialect::likeEscape();
+    const QString pattern = Dialect::contains(search);
+    QStringList parts;
+    for (const char* column : {"AName", "UArticle.thePY", "UArticle.theNum", "AStandard"}) {
+        parts << QLatin1Char('(') + QLatin1String(column) + like + QLatin1Char(')');
+        params << pattern;
+    }
+    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QString exclusion(const QString& column, const QStringList& ids, Params& params) {
+    if (ids.isEmpty())
+        return QString();
+    for (const QString& id : ids)
+        params << id.toLongLong();
+    return QStringLiteral(" AND (%1 NOT IN (%2))")
+        .arg(column, QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+}
+
+const QString stockFrom = QStringLiteral(" from UWare INNER JOIN UArticle ON UWare.AID = UArticle.ID");
+
+QString stockWhere(const QString& search, const QString& warehouseId, bool allowNegative,
+                   Params& params) {
+    QString sql = QStringLiteral(" Where ") + matchCondition(search, params) +
+                  QStringLiteral(" AND (SID = ?)");
+    params << warehouseId.toLongLong();
+    if (!allowNegative)
+        sql += QStringLiteral(" AND (WCount > 0)");
+    return sql;
+}
+
+const QString order = QStringLiteral(" order by AType,AName,AStandard,AUnit");
+
+} // namespace
+
+RowSet ItemLookup::stockRows(Database& db, const QString& search, const QString& warehouseId,
+                             const QStringList& exclude, bool allowNegative) {
+    Params params;
+    QString sql = QStringLiteral("select UArticle.theNum as 物品编码, AType as 物品分类, "
+                                 "AName as 物品名称, AStandard as 规格型号, "
+                                 "AUnit as 单位, APrice as 单价, "
+                                 "WCount as 库存数量, Remark as 备注, AID") +
+                  stockFrom + stockWhere(search, warehouseId, allowNegative, params);
+    sql += exclusion(QStringLiteral("AID"), exclude, params) + order;
+    return db.query(sql, params);
+}
+
+RowSet ItemLookup::catalogueRows(Database& db, const QString& search,
+                                 const QStringList& exclude) {
+    Params params;
+    QString sql = QStringLiteral("select theNum as 物品编码, AType as 物品分类, "
+                                 "AName as 物品名称, AStandard as 规格型号, "
+                                 "AUnit as 单位, APrice as 单价, "
+                                 "Remark as 备注, ID from UArticle Where ") +
+                  matchCondition(search, params);
+    sql += exclusion(QStringLiteral("ID"), exclude, params) + order;
+    return db.query(sql, params);
+}
+
+QHash<int, QString> ItemLookup::catalogueCells(const EntryKind& kind, const RowSet& rows,
+                                               int row) {
+    const QString price = rows.text(row, QStringLiteral("单价"));
+    return {{EntryLines::Code, rows.text(row, QStringLiteral("物品编码"))},
+            {EntryLines::Name, rows.text(row, QStringLiteral("物品名称"))},
+            {EntryLines::Spec, rows.text(row, QStringLiteral("规格型号"))},
+            {EntryLines::Unit, rows.text(row, QStringLiteral("单位"))},
+            {EntryLines::Price, price},
+            {EntryLines::Count, QStringLiteral("1")},
+            {EntryLines::Amount, price},
+            {EntryLines::Remark, rows.text(row, QStringLiteral("备注"))},
+            {kind.itemColumn, rows.text(row, QStringLiteral("ID"))}};
+}
+
+QHash<int, QString> ItemLookup::stockCells(const EntryKind& kind, const RowSet& rows, int row,
+                                           const QString& borrowDays, bool viaPicker) {
+    const QString price = rows.text(row, QStringLiteral("单价"));
+    QHash<int, QString> cells = {{EntryLines::Code, rows.text(row, QStringLiteral("物品编码"))},
+                                 {EntryLines::Name, rows.text(row, QStringLiteral("物品名称"))},
+                                 {EntryLines::Spec, rows.text(row, QStringLiteral("规格型号"))},
+                                 {EntryLines::Unit, rows.text(row, QStringLiteral("单位"))},
+                                 {EntryLines::Price, price},
+                                 {EntryLines::Count, QStringLiteral("1")},
+                                 {EntryLines::Amount, price},
+                                 {kind.itemColumn, rows.text(row, QStringLiteral("AID"))}};
+    if (kind.copyItemRemark)
+        cells.insert(EntryLines::Remark, rows.text(row, QStringLiteral("备注")));
+    if (kind.stockColumn >= 0 && (kind.stockOnDirectFill || viaPicker))
+        cells.insert(kind.stockColumn, rows.text(row, QStringLiteral("库存数量")));
+    if (kind.daysColumn >= 0)
+        cells.insert(kind.daysColumn, borrowDays);
+    return cells;
+}
+
+LookupOutcome ItemLookup::run(const LookupContext& ctx) {
+    switch (lines_.kind().lookup) {
+    case LookupKind::Catalogue:
+        return catalogue();
+    case LookupKind::OpenLines:
+        return openLines(ctx);
+    case LookupKind::Stock:
+        break;
+    }
+    return stock(ctx);
+}
+
+bool ItemLookup::addToExisting(const RowSet& matches, const QString& idColumn) {
+    if (matches.count() != 1)
+        return false;
+    const int line = lines_.lineOfItem(matches.text(0, idColumn));
+    if (line < 0)
+        return false;
+    lines_.addOne(line);
+    lines_.setCell(lines_.row(), EntryLines::Code, QString());
+    return true;
+}
+
+LookupOutcome ItemLookup::stock(const LookupContext& ctx) {
+    LookupOutcome out;
+    const EntryKind& kind = lines_.kind();
+    const bool transfer = kind.document->stock == StockEffect::Transfer;
+    if (ctx.warehouseId.isEmpty()) {
+        out.action = LookupOutcome::Refused;
+        out.message = kind.warehouseMessage;
+        out.field = QStringLiteral("warehouse");
+        return out;
+    }
+    if (transfer && ctx.destinationId.isEmpty()) {
+        out.action = LookupOutcome::Refused;
+        out.message = QStringLiteral("入库仓库 不能为空！请选择 入库仓库！");
+        out.field = QStringLiteral("destination");
+        return out;
+    }
+    if (transfer && ctx.destinationId == ctx.warehouseId) {
+        out.action = LookupOutcome::Refused;
+        out.message = QStringLiteral("调拨仓库 不能和 入库仓库 相同！");
+        out.field = QStringLiteral("warehouse");
+        return out;
+    }
+    const int row = lines_.row();
+    if (lines_.hasItem(row))
+        return out;
+    const QString search = lines_.cell(row, EntryLines::Code);
+    out.search = search;
+    const RowSet rows =
+        stockRows(db_, search, ctx.warehouseId, lines_.itemIds(), ctx.allowNegative);
+    if (rows.isEmpty()) {
+        if (!search.isEmpty() &&
+            addToExisting(stockRows(db_, search, ctx.warehouseId, {}, ctx.allowNegative),
+                          QStringLiteral("AID"))) {
+            out.action = LookupOutcome::AddedOne;
+            return out;
+        }
+        out.action = LookupOutcome::NotFound;
+        out.message = notFound;
+        return out;
+    }
+    if (rows.count() == 1) {
+        lines_.fill(row, stockCells(kind, rows, 0, ctx.borrowDays, false));
+        if (row < EntryLines::lastLine)
+            lines_.setCurrent(row + 1, EntryLines::Code);
+        out.action = LookupOutcome::Filled;
+        return out;
+    }
+    out.action = LookupOutcome::Pick;
+    out.rows = rows;
+    return out;
+}
+
+LookupOutcome ItemLookup::catalogue() {
+    LookupOutcome out;
+    const int row = lines_.row();
+    if (lines_.hasItem(row))
+        return out;
+    const QString search = lines_.cell(row, EntryLines::Code);
+    out.search = search;
+    const RowSet rows = catalogueRows(db_, search, lines_.itemIds());
+    if (rows.isEmpty()) {
+        if (!search.isEmpty() &&
+            addToExisting(catalogueRows(db_, search, {}), QStringLiteral("ID"))) {
+            out.action = LookupOutcome::AddedOne;
+            return out;
+        }
+        out.action = LookupOutcome::QuickCreate;
+        return out;
+    }
+    if (rows.count() == 1) {
+        lines_.fill(row, catalogueCells(lines_.kind(), rows, 0));
+        if (row < EntryLines::lastLine)
+            lines_.setCurrent(row + 1, EntryLines::Code);
+        out.action = LookupOutcome::Filled;
+        return out;
+    }
+    out.action = LookupOutcome::Pick;
+    out.rows = rows;
+    return out;
+}
+
+LookupOutcome ItemLookup::openLines(const LookupContext& ctx) {
+    LookupOutcome out;
+    if (ctx.returner.trimmed().isEmpty()) {
+        out.action = LookupOutcome::Refused;
+        out.message = QStringLiteral("归还人 不能为空！请选择 归还人！");
+        out.field = QStringLiteral("returner");
+        return out;
+    }
+    const int row = lines_.row();
+    if (lines_.hasItem(row))
+        return out;
+    out.search = lines_.cell(row, EntryLines::Code);
+    const RowSet rows = PickerQueries::openLines(db_, PickerQueries::borrowLines, ctx.returner,
+                                                 out.search, lines_.itemIds());
+    if (rows.count() == 1) {
+        lines_.fill(row, PickerQueries::openLineCells(rows, 0, PickerQueries::borrowLines));
+        if (row < EntryLines::lastLine)
+            lines_.setCurrent(row + 1, EntryLines::Code);
+        out.action = LookupOutcome::Filled;
+        return out;
+    }
+    // None or several: the picker, which can also switch to requisition lines.
+    out.action = LookupOutcome::Pick;
+    out.rows = rows;
+    return out;
+}
