@@ -3,6 +3,7 @@
 #include "data/Dialect.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlcipher/sqlite3.h>
@@ -233,6 +234,21 @@ private slots:
         QCOMPARE(other.exec("ROLLBACK"), SQLITE_OK);
         db.open(file, "k");
         QCOMPARE(db.userTables(), QStringList{"T"});
+    }
+
+    void checkpointPutsEveryCommitIntoTheFile() {
+        Database db;
+        const QString file = path("wal.edb");
+        makeFile(db, file, "k");
+        db.exec("INSERT INTO T(Name) VALUES('saved')");
+        // Committed changes first go to the write-ahead log beside the file.
+        QVERIFY(QFileInfo(file + "-wal").size() > 0);
+        db.checkpoint();
+        // The file alone (as a backup copies it) now holds the row.
+        QVERIFY(QFile::copy(file, path("copy.edb")));
+        Database copy;
+        copy.open(path("copy.edb"), "k");
+        QCOMPARE(copy.scalar("select Name from T").toString(), QStringLiteral("saved"));
     }
 
     void oneStatementPerText_data() {
