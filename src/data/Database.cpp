@@ -163,6 +163,13 @@ void Database::checkReadable() {
         failBusy(code);
     const QString p = path_;
     close();
+    // Only "not a database" speaks of the key; a file or folder that cannot
+    // be read (a write-ahead log in a read-only folder) says so in the
+    // engine's words.
+    if ((code & 0xff) != SQLITE_NOTADB)
+        throw DatabaseError(QStringLiteral("无法打开数据库文件 %1。\n%2")
+                                .arg(QDir::toNativeSeparators(p), text),
+                            code);
     throw DatabaseError(QStringLiteral("无法打开数据库文件 %1：密码错误或不是数据库文件。\n%2")
                             .arg(QDir::toNativeSeparators(p), text),
                         code);
