@@ -35,9 +35,9 @@ bool isBusyCode(int rc) {
 // and not kept: they are rare, and a kept one could outlive what it names.
 bool changesSchemaOrState(const QByteArray& text) {
     const QByteArray head = text.trimmed().left(10).toUpper();
-    for (const char* word : {"CREATE", "DROP", "ALTER", "PRAGMA", "BEGIN", "COMMIT", "END",
-                             "ROLLBACK", "SAVEPOINT", "RELEASE", "VACUUM", "ATTACH", "DETACH",
-                             "ANALYZE", "REINDEX"})
+    for (const char* word :
+         {"CREATE", "DROP", "ALTER", "PRAGMA", "BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT",
+          "RELEASE", "VACUUM", "ATTACH", "DETACH", "ANALYZE", "REINDEX"})
         if (head.startsWith(word))
             return true;
     return false;
@@ -54,7 +54,9 @@ bool DatabaseError::isUniqueViolation() const {
     return code_ == SQLITE_CONSTRAINT_UNIQUE || code_ == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
-bool DatabaseError::isBusy() const { return isBusyCode(code_); }
+bool DatabaseError::isBusy() const {
+    return isBusyCode(code_);
+}
 
 // One use of a prepared statement: taken from the connection's cache (or
 // compiled), bound, and on leaving reset for the next use or finalized.
@@ -126,10 +128,9 @@ void Database::failBusy(int rc) {
     const QString engine = engineText(db_, rc);
     const QString p = path_;
     close();
-    throw DatabaseError(
-        QStringLiteral("数据库文件 %1 正被其他程序使用，请稍后再试。\n%2")
-            .arg(QDir::toNativeSeparators(p), engine),
-        rc);
+    throw DatabaseError(QStringLiteral("数据库文件 %1 正被其他程序使用，请稍后再试。\n%2")
+                            .arg(QDir::toNativeSeparators(p), engine),
+                        rc);
 }
 
 void Database::setBusyTimeout(int milliseconds) {
@@ -167,9 +168,9 @@ void Database::checkReadable() {
     // be read (a write-ahead log in a read-only folder) says so in the
     // engine's words.
     if ((code & 0xff) != SQLITE_NOTADB)
-        throw DatabaseError(QStringLiteral("无法打开数据库文件 %1。\n%2")
-                                .arg(QDir::toNativeSeparators(p), text),
-                            code);
+        throw DatabaseError(
+            QStringLiteral("无法打开数据库文件 %1。\n%2").arg(QDir::toNativeSeparators(p), text),
+            code);
     throw DatabaseError(QStringLiteral("无法打开数据库文件 %1：密码错误或不是数据库文件。\n%2")
                             .arg(QDir::toNativeSeparators(p), text),
                         code);
@@ -256,8 +257,8 @@ void Database::close() {
 void Database::checkpoint() {
     if (!db_)
         throw DatabaseError(QStringLiteral("数据库没有打开。"));
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                             nullptr);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(QStringLiteral("无法把日志写回数据库文件。"), rc);
 }
@@ -423,7 +424,9 @@ void Database::rekey(const QString& newKey) {
         fail(QStringLiteral("无法更换数据库密码。"), rc);
 }
 
-bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+bool Database::inTransaction() const {
+    return db_ && !sqlite3_get_autocommit(db_);
+}
 
 void Database::begin() {
     if (!db_)

@@ -221,7 +221,8 @@ void createVersion1(Database& db) {
     for (const Table& t : tables()) {
         QStringList cols = {key};
         cols += t.columns;
-        db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
+        db.exec(
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
     }
     for (const QString& ix : indexes())
         db.exec(ix);

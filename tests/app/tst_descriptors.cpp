@@ -117,7 +117,8 @@ private slots:
                 QVERIFY2(lines.columnIndex(kind.amountPrice) >= 0,
                          qPrintable(kind.table + ": no line column " + kind.amountPrice));
             for (const PrintColumn& c : kind.columns) {
-                const bool computed = c.field == QLatin1String("theSum") && !kind.amountPrice.isEmpty();
+                const bool computed =
+                    c.field == QLatin1String("theSum") && !kind.amountPrice.isEmpty();
                 QVERIFY2(computed || lines.columnIndex(c.field) >= 0,
                          qPrintable(kind.table + ": no line column " + c.field));
             }

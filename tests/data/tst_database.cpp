@@ -17,7 +17,9 @@ struct OtherConnection {
         exec("PRAGMA key = '" + key + "'");
     }
     ~OtherConnection() { sqlite3_close_v2(db); }
-    int exec(const QByteArray& sql) { return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr); }
+    int exec(const QByteArray& sql) {
+        return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
 };
 } // namespace
 
@@ -254,7 +256,8 @@ private slots:
     void oneStatementPerText_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("second statement") << "INSERT INTO T(Name) VALUES('a'); DELETE FROM T" << false;
+        QTest::newRow("second statement")
+            << "INSERT INTO T(Name) VALUES('a'); DELETE FROM T" << false;
         QTest::newRow("second after comment")
             << "INSERT INTO T(Name) VALUES('a'); /* x */ INSERT INTO T(Name) VALUES('b')" << false;
         QTest::newRow("blank") << "  " << false;
@@ -316,8 +319,10 @@ private slots:
         QCOMPARE(db.scalar("select 'abc' LIKE ?" + Dialect::likeEscape(), {"ABC"}).toInt(), 1);
         QCOMPARE(db.scalar("select 'Ä' LIKE ?" + Dialect::likeEscape(), {"ä"}).toInt(), 0);
         const qint64 first = Dialect::insertReturningId(db, "INSERT INTO T(Name) VALUES(?)", {"x"});
-        const qint64 second = Dialect::insertReturningId(db, "INSERT INTO T(Name) VALUES(?)", {"y"});
-        QCOMPARE(db.scalar("select Name from T where ID=?", {second}).toString(), QStringLiteral("y"));
+        const qint64 second =
+            Dialect::insertReturningId(db, "INSERT INTO T(Name) VALUES(?)", {"y"});
+        QCOMPARE(db.scalar("select Name from T where ID=?", {second}).toString(),
+                 QStringLiteral("y"));
         QVERIFY(second > first);
     }
 

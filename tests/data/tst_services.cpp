@@ -141,7 +141,8 @@ private slots:
             dm.SaveWare("7", text, "1");
             QFAIL("the quantity must be refused");
         } catch (const DatabaseError& e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("数量 不是数字：")), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QStringLiteral("数量 不是数字：")),
+                     qPrintable(e.message()));
         }
         try {
             dm.mySaveUWList("采购入库", "n", "1", "7", text, "0");
