@@ -84,7 +84,16 @@ public:
                 db_.cache_.insert(text_, st_);
             }
         }
-        db_.bind(st_, sql, params);
+        try {
+            db_.bind(st_, sql, params);
+        } catch (...) {
+            // The destructor does not run for a half-made object.
+            if (keep_)
+                sqlite3_clear_bindings(st_);
+            else
+                sqlite3_finalize(st_);
+            throw;
+        }
     }
     ~Statement() {
         if (keep_) {
