@@ -85,7 +85,10 @@ QString TfrmDM::saveNumbered(const QString& table,
 
 void TfrmDM::SaveWare(qint64 aid, double quantity, qint64 sid) {
     requireFinite(quantity, "数量");
-    const QString update = QStringLiteral("update UWare Set WCount=WCount+? Where AID=? AND SID=?");
+    // A stock left empty (NULL) by an earlier fault counts as 0, not as
+    // empty for ever.
+    const QString update =
+        QStringLiteral("update UWare Set WCount=COALESCE(WCount,0)+? Where AID=? AND SID=?");
     if (ADOConnection1.exec(update, {quantity, aid, sid}) > 0)
         return;
     try {

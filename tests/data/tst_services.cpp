@@ -113,6 +113,10 @@ private slots:
             QVERIFY(e.isUniqueViolation());
         }
         QCOMPARE(dm.myRetKCCount("1", "8"), QStringLiteral("3"));
+        // An empty stock takes the next movement as 0 would.
+        dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(9, 1, NULL)");
+        dm.SaveWare("9", "5", "1");
+        QCOMPARE(dm.myRetKCCount("1", "9"), QStringLiteral("5"));
     }
 
     void ledgerKeepsTheExactStock() {
