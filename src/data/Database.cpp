@@ -35,9 +35,9 @@ bool isBusyCode(int rc) {
 // and not kept: they are rare, and a kept one could outlive what it names.
 bool changesSchemaOrState(const QByteArray& text) {
     const QByteArray head = text.trimmed().left(10).toUpper();
-    for (const char* word : {"CREATE", "DROP", "ALTER", "PRAGMA", "BEGIN", "COMMIT", "END",
-                             "ROLLBACK", "SAVEPOINT", "RELEASE", "VACUUM", "ATTACH", "DETACH",
-                             "ANALYZE", "REINDEX"})
+    for (const char* word :
+         {"CREATE", "DROP", "ALTER", "PRAGMA", "BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT",
+          "RELEASE", "VACUUM", "ATTACH", "DETACH", "ANALYZE", "REINDEX"})
         if (head.startsWith(word))
             return true;
     return false;
@@ -54,7 +54,9 @@ bool DatabaseError::isUniqueViolation() const {
     return code_ == SQLITE_CONSTRAINT_UNIQUE || code_ == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
-bool DatabaseError::isBusy() const { return isBusyCode(code_); }
+bool DatabaseError::isBusy() const {
+    return isBusyCode(code_);
+}
 
 // One use of a prepared statement: taken from the connection's cache (or
 // compiled), bound, and on leaving reset for the next use or finalized.
@@ -82,7 +84,16 @@ public:
                 db_.cache_.insert(text_, st_);
             }
         }
-        db_.bind(st_, sql, params);
+        try {
+            db_.bind(st_, sql, params);
+        } catch (...) {
+            // The destructor does not run for a half-made object.
+            if (keep_)
+                sqlite3_clear_bindings(st_);
+            else
+                sqlite3_finalize(st_);
+            throw;
+        }
     }
     ~Statement() {
         if (keep_) {
@@ -126,10 +137,9 @@ void Database::failBusy(int rc) {
     const QString engine = engineText(db_, rc);
     const QString p = path_;
     close();
-    throw DatabaseError(
-        QStringLiteral("数据库文件 %1 正被其他程序使用，请稍后再试。\n%2")
-            .arg(QDir::toNativeSeparators(p), engine),
-        rc);
+    throw DatabaseError(QStringLiteral("数据库文件 %1 正被其他程序使用，请稍后再试。\n%2")
+                            .arg(QDir::toNativeSeparators(p), engine),
+                        rc);
 }
 
 void Database::setBusyTimeout(int milliseconds) {
@@ -163,6 +173,13 @@ void Database::checkReadable() {
         failBusy(code);
     const QString p = path_;
     close();
+    // Only "not a database" speaks of the key; a file or folder that cannot
+    // be read (a write-ahead log in a read-only folder) says so in the
+    // engine's words.
+    if ((code & 0xff) != SQLITE_NOTADB)
+        throw DatabaseError(
+            QStringLiteral("无法打开数据库文件 %1。\n%2").arg(QDir::toNativeSeparators(p), text),
+            code);
     throw DatabaseError(QStringLiteral("无法打开数据库文件 %1：密码错误或不是数据库文件。\n%2")
                             .arg(QDir::toNativeSeparators(p), text),
                         code);
@@ -173,12 +190,15 @@ void Database::applySettings() {
         // Write-ahead log: readers never wait for the writer, a commit is one
         // append to the log instead of rewriting pages through a rollback
         // journal, and a crash at any moment leaves the file consistent.
-        // synchronous=FULL syncs the log at every commit: a document whose
-        // form has been printed must survive a power cut too.  NORMAL would
-        // save that one sync per save (a few milliseconds, one per document,
-        // not per line) at the price of losing the last saves on power loss,
-        // which a stores ledger cannot afford.  A file that cannot be written
-        // keeps its journal mode.
+        // synchronous=FULL syncs the log once at every commit, so a saved
+        // document (whose form may already be printed) survives a power cut
+        // too.  Measured on this machine: about 5 ms per save with FULL,
+        // 0.4 ms with NORMAL; NORMAL would lose the last saves on power loss
+        // for a gain nobody sees at one commit per document.  Writes of many
+        // rows run in one transaction, so they pay the sync once.  Until a
+        // checkpoint the newest changes live in "db.edb-wal": copy the file
+        // only after checkpoint().  A file that cannot be written keeps its
+        // journal mode.
         if (!sqlite3_db_readonly(db_, "main"))
             exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         exec(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -246,8 +266,8 @@ void Database::close() {
 void Database::checkpoint() {
     if (!db_)
         throw DatabaseError(QStringLiteral("数据库没有打开。"));
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                             nullptr);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(QStringLiteral("无法把日志写回数据库文件。"), rc);
 }
@@ -413,7 +433,9 @@ void Database::rekey(const QString& newKey) {
         fail(QStringLiteral("无法更换数据库密码。"), rc);
 }
 
-bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+bool Database::inTransaction() const {
+    return db_ && !sqlite3_get_autocommit(db_);
+}
 
 void Database::begin() {
     if (!db_)

@@ -23,11 +23,17 @@ QString inList(const QStringList& values, QVariantList& params) {
 
 QString firstRowOnly() { return QStringLiteral(" LIMIT 1"); }
 
-QString autoIncrementKey() { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }
+QString autoIncrementKey() {
+    return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+}
 
-QString booleanType() { return QStringLiteral("BIT"); }
+QString booleanType() {
+    return QStringLiteral("BIT");
+}
 
-QVariant booleanValue(bool value) { return value ? 1 : 0; }
+QVariant booleanValue(bool value) {
+    return value ? 1 : 0;
+}
 
 qint64 insertReturningId(Database& db, const QString& insertSql, const QVariantList& params,
                          const QString& keyColumn) {

@@ -6,7 +6,7 @@
 #include "data/PasswordHash.h"
 
 #include <QStringList>
-#include <array>
+#include <iterator>
 
 namespace {
 
@@ -210,18 +210,20 @@ void uniqueStockRowsAndNumbers(Database& db) {
 
 using UpgradeStep = void (*)(Database&);
 
-// Entry i brings version i + 1 to version i + 2.
-constexpr std::array<UpgradeStep, 1> upgradeSteps = {
+// Entry i brings version i + 1 to version i + 2.  A new step goes at the end,
+// with Schema::currentVersion raised by one.
+constexpr UpgradeStep upgradeSteps[] = {
     uniqueStockRowsAndNumbers, // 1 -> 2
 };
-static_assert(upgradeSteps.size() == Schema::currentVersion - 1,
+static_assert(std::size(upgradeSteps) == Schema::currentVersion - 1,
               "one upgrade step per version after the first");
 
 void createVersion1(Database& db) {
     for (const Table& t : tables()) {
         QStringList cols = {key};
         cols += t.columns;
-        db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
+        db.exec(
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
     }
     for (const QString& ix : indexes())
         db.exec(ix);

@@ -8,31 +8,29 @@
 #include "data/Schema.h"
 
 #include <QDate>
-#include <cmath>
 #include <QStandardItemModel>
+#include <cmath>
 
 namespace {
 
 double toNumber(const QString& text, const char* what) {
     const std::optional<double> v = NumberText::finiteNumber(text);
     if (!v)
-        throw DatabaseError(
-            QStringLiteral("%1 不是数字：%2").arg(QString::fromUtf8(what), text));
+        throw DatabaseError(QStringLiteral("%1 不是数字：%2").arg(QString::fromUtf8(what), text));
     return *v;
 }
 
 void requireFinite(double value, const char* what) {
     if (!std::isfinite(value))
-        throw DatabaseError(QStringLiteral("%1 不是数字：%2")
-                                .arg(QString::fromUtf8(what), QString::number(value)));
+        throw DatabaseError(
+            QStringLiteral("%1 不是数字：%2").arg(QString::fromUtf8(what), QString::number(value)));
 }
 
 qint64 toId(const QString& text, const char* what) {
     bool ok = false;
     const qint64 v = text.trimmed().toLongLong(&ok);
     if (!ok)
-        throw DatabaseError(
-            QStringLiteral("%1 不是编号：%2").arg(QString::fromUtf8(what), text));
+        throw DatabaseError(QStringLiteral("%1 不是编号：%2").arg(QString::fromUtf8(what), text));
     return v;
 }
 
@@ -67,8 +65,8 @@ QString TfrmDM::NewNum(const QString& table) {
         ADOConnection1
             .scalar(QStringLiteral("select count(*) from %1 Where theDate=?").arg(table), {workDate})
             .toLongLong();
-    const QString day =
-        QDate::fromString(workDate, QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("yyMMdd"));
+    const QString day = QDate::fromString(workDate, QStringLiteral("yyyy-MM-dd"))
+                            .toString(QStringLiteral("yyMMdd"));
     // The count alone repeats a number once a row of the day has gone (an
     // item removed): go on to the first sequence not in use.
     const QString inUse = QStringLiteral("select count(*) from %1 Where theNum=?").arg(table);
@@ -87,8 +85,10 @@ QString TfrmDM::saveNumbered(const QString& table,
 
 void TfrmDM::SaveWare(qint64 aid, double quantity, qint64 sid) {
     requireFinite(quantity, "数量");
+    // A stock left empty (NULL) by an earlier fault counts as 0, not as
+    // empty for ever.
     const QString update =
-        QStringLiteral("update UWare Set WCount=WCount+? Where AID=? AND SID=?");
+        QStringLiteral("update UWare Set WCount=COALESCE(WCount,0)+? Where AID=? AND SID=?");
     if (ADOConnection1.exec(update, {quantity, aid, sid}) > 0)
         return;
     try {

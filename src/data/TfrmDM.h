@@ -44,8 +44,8 @@ public:
     QString myRetKCCount(const QString& sid, const QString& aid);
     // Appends a ledger row; its stock figure is the stock on hand now (call
     // after SaveWare).  Quantities must be finite.
-    void mySaveUWList(const QString& kind, const QString& number, qint64 sid, qint64 aid,
-                      double in, double out);
+    void mySaveUWList(const QString& kind, const QString& number, qint64 sid, qint64 aid, double in,
+                      double out);
     // The same with IDs and quantities as text.
     void mySaveUWList(const QString& kind, const QString& number, const QString& sid,
                       const QString& aid, const QString& in, const QString& out);

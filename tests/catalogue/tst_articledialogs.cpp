@@ -241,7 +241,10 @@ private slots:
                                           << "单价 必须是数字！";
         QTest::newRow("another item's code") << "theNum"
                                              << "O'2"
-                                             << "";
+                                             << "物品编码 添加重复！";
+        QTest::newRow("own code kept") << "theNum"
+                                       << "0001"
+                                       << "";
     }
     void modifyDialogChecks() {
         QFETCH(QString, box);

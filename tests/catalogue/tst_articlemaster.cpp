@@ -135,15 +135,21 @@ private slots:
         QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(w.cycle()->state(), EditCycle::State::Browse);
 
-        // A modified item may take a code in use.
+        // A modified item may not take a code in use either; its own is fine.
         w.navigator()->lastButton()->click();
         QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
         QTRY_COMPARE(focusName(), QStringLiteral("ANameBox"));
+        const QString own = code->text();
         code->setText("0009");
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(prompt->shown.size(), 2);
+        QCOMPARE(prompt->texts().last(), QStringLiteral("物品编码 添加重复！"));
+        QCOMPARE(w.cycle()->state(), EditCycle::State::Editing);
+        QCOMPARE(db.scalar("select count(*) from UArticle where theNum='0009'").toInt(), 1);
+        code->setText(own);
+        QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(w.cycle()->state(), EditCycle::State::Browse);
-        QCOMPARE(prompt->shown.size(), 1);
-        QCOMPARE(db.scalar("select count(*) from UArticle where theNum='0009'").toInt(), 2);
+        QCOMPARE(prompt->shown.size(), 2);
     }
 
     void refusedNewItem_data() {

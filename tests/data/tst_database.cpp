@@ -4,6 +4,7 @@
 #include "data/Dialect.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlcipher/sqlite3.h>
@@ -17,7 +18,9 @@ struct OtherConnection {
         exec("PRAGMA key = '" + key + "'");
     }
     ~OtherConnection() { sqlite3_close_v2(db); }
-    int exec(const QByteArray& sql) { return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr); }
+    int exec(const QByteArray& sql) {
+        return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
 };
 } // namespace
 
@@ -238,10 +241,26 @@ private slots:
         QCOMPARE(db.userTables(), QStringList{"T"});
     }
 
+    void checkpointPutsEveryCommitIntoTheFile() {
+        Database db;
+        const QString file = path("wal.edb");
+        makeFile(db, file, "k");
+        db.exec("INSERT INTO T(Name) VALUES('saved')");
+        // Committed changes first go to the write-ahead log beside the file.
+        QVERIFY(QFileInfo(file + "-wal").size() > 0);
+        db.checkpoint();
+        // The file alone (as a backup copies it) now holds the row.
+        QVERIFY(QFile::copy(file, path("copy.edb")));
+        Database copy;
+        copy.open(path("copy.edb"), "k");
+        QCOMPARE(copy.scalar("select Name from T").toString(), QStringLiteral("saved"));
+    }
+
     void oneStatementPerText_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("second statement") << "INSERT INTO T(Name) VALUES('a'); DELETE FROM T" << false;
+        QTest::newRow("second statement")
+            << "INSERT INTO T(Name) VALUES('a'); DELETE FROM T" << false;
         QTest::newRow("second after comment")
             << "INSERT INTO T(Name) VALUES('a'); /* x */ INSERT INTO T(Name) VALUES('b')" << false;
         QTest::newRow("blank") << "  " << false;
@@ -303,8 +322,10 @@ private slots:
         QCOMPARE(db.scalar("select 'abc' LIKE ?" + Dialect::likeEscape(), {"ABC"}).toInt(), 1);
         QCOMPARE(db.scalar("select 'Ä' LIKE ?" + Dialect::likeEscape(), {"ä"}).toInt(), 0);
         const qint64 first = Dialect::insertReturningId(db, "INSERT INTO T(Name) VALUES(?)", {"x"});
-        const qint64 second = Dialect::insertReturningId(db, "INSERT INTO T(Name) VALUES(?)", {"y"});
-        QCOMPARE(db.scalar("select Name from T where ID=?", {second}).toString(), QStringLiteral("y"));
+        const qint64 second =
+            Dialect::insertReturningId(db, "INSERT INTO T(Name) VALUES(?)", {"y"});
+        QCOMPARE(db.scalar("select Name from T where ID=?", {second}).toString(),
+                 QStringLiteral("y"));
         QVERIFY(second > first);
     }
 

@@ -89,9 +89,13 @@ private slots:
         db.create(dir.path() + "/old.edb", "k");
         Schema::create(db, 1);
         QCOMPARE(db.schemaVersion(), 1);
-        for (const auto& row : QList<QVariantList>{
-                 {7, 1, 2.5}, {7, 1, 4.0}, {7, 2, 1.0}, {7, 1, QVariant()}, {8, 1, 3.0},
-                 {QVariant(), 1, 5.0}, {QVariant(), 1, 6.0}})
+        for (const auto& row : QList<QVariantList>{{7, 1, 2.5},
+                                                   {7, 1, 4.0},
+                                                   {7, 2, 1.0},
+                                                   {7, 1, QVariant()},
+                                                   {8, 1, 3.0},
+                                                   {QVariant(), 1, 5.0},
+                                                   {QVariant(), 1, 6.0}})
             db.exec("INSERT INTO UWare(AID, SID, WCount) VALUES(?, ?, ?)", row);
         for (const char* number : {"2404190001", "2404190001", "2404190002"})
             db.exec("INSERT INTO UIn_CG(theNum, theDate) VALUES(?, '2024-04-19')", {number});
@@ -100,8 +104,7 @@ private slots:
         QCOMPARE(db.schemaVersion(), Schema::currentVersion);
         // Duplicates are summed into the oldest row; rows without both keys
         // stay as they were.
-        const RowSet ware =
-            db.query("select ID, AID, SID, WCount from UWare order by ID");
+        const RowSet ware = db.query("select ID, AID, SID, WCount from UWare order by ID");
         QCOMPARE(ware.count(), 5);
         QCOMPARE(ware.integer(0, "ID"), 1);
         QCOMPARE(ware.number(0, "WCount"), 6.5);

@@ -113,6 +113,10 @@ private slots:
             QVERIFY(e.isUniqueViolation());
         }
         QCOMPARE(dm.myRetKCCount("1", "8"), QStringLiteral("3"));
+        // An empty stock takes the next movement as 0 would.
+        dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(9, 1, NULL)");
+        dm.SaveWare("9", "5", "1");
+        QCOMPARE(dm.myRetKCCount("1", "9"), QStringLiteral("5"));
     }
 
     void ledgerKeepsTheExactStock() {
@@ -141,7 +145,8 @@ private slots:
             dm.SaveWare("7", text, "1");
             QFAIL("the quantity must be refused");
         } catch (const DatabaseError& e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("数量 不是数字：")), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QStringLiteral("数量 不是数字：")),
+                     qPrintable(e.message()));
         }
         try {
             dm.mySaveUWList("采购入库", "n", "1", "7", text, "0");
