@@ -245,6 +245,7 @@ bool Startup::changeDatabaseKey(const QString& newKey) {
     try {
         db.rekey(oldKey);
     } catch (const DatabaseError&) {
+        // Whether the file opens with the old key is checked just below.
     }
     if (opensWith(path, oldKey)) {
         AppSettings::clearPendingDatabaseKey(folder);

@@ -43,20 +43,30 @@ QVariant read(const QString& name, const QVariant& fallback = QVariant()) {
     return QSettings(AppSettings::filePath(), QSettings::IniFormat).value(name, fallback);
 }
 
-// Writes the values (an invalid QVariant removes its entry) in one go.
+void put(QSettings& s, const QString& name, const QVariant& value) {
+    if (value.isValid())
+        s.setValue(name, value);
+    else
+        s.remove(name);
+}
+
+// Writes the values (an invalid QVariant removes its entry) in one go.  When
+// the file cannot be written the values read afterwards stay the old ones.
 bool write(const QList<QPair<QString, QVariant>>& values) {
     prepareFile();
     bool ok = false;
     {
         QSettings s(AppSettings::filePath(), QSettings::IniFormat);
+        QList<QPair<QString, QVariant>> before;
         for (const auto& [name, value] : values) {
-            if (value.isValid())
-                s.setValue(name, value);
-            else
-                s.remove(name);
+            before.append({name, s.value(name)});
+            put(s, name, value);
         }
         s.sync();
         ok = s.status() == QSettings::NoError;
+        if (!ok)
+            for (const auto& [name, value] : before)
+                put(s, name, value);
     }
     AppSettings::tighten();
     return ok;

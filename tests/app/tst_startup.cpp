@@ -314,9 +314,16 @@ private slots:
         QSettings(AppSettings::filePath(), QSettings::IniFormat).remove("database/key");
     }
 
-    // The engine opens a file it may not write read-only and then accepts a
-    // new key without writing it.
-    void keyChangeThatDoesNotReachTheFile() {
+    // A key change that cannot be completed keeps the old key.  The engine
+    // opens a file it may not write read-only, and then accepts a new key
+    // without writing it.
+    void keyChangeRefused_data() {
+        QTest::addColumn<QString>("readOnly");
+        QTest::newRow("database file") << "database";
+        QTest::newRow("settings file") << "settings";
+    }
+    void keyChangeRefused() {
+        QFETCH(QString, readOnly);
         if (const auto code = NonRoot::rerunIfRoot()) {
             QCOMPARE(*code, 0);
             return;
@@ -325,14 +332,16 @@ private slots:
         const QString dir = tmp.path() + "/data", file = dir + "/Data/db.edb";
         makeFolder(dir);
         const QString key = AppSettings::databaseKey(dir);
-        QFile::setPermissions(file, QFileDevice::ReadOwner);
+        QVERIFY(AppSettings::clearPendingDatabaseKey(dir)); // the settings file exists
+        const QString locked = readOnly == "database" ? file : AppSettings::filePath();
+        QFile::setPermissions(locked, QFileDevice::ReadOwner);
         DM().db().open(file, key);
         auto* prompt = ScriptedPrompt::install();
         Startup s;
         QVERIFY(s.prepareDataFolder(dir));
         const bool changed = s.changeDatabaseKey("new");
         DM().db().close();
-        QFile::setPermissions(file, privateFile);
+        QFile::setPermissions(locked, privateFile);
 
         QVERIFY(!changed);
         QVERIFY2(prompt->lastText().contains("数据库密码没有更换"), qPrintable(prompt->lastText()));
