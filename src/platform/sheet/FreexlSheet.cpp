@@ -1,4 +1,4 @@
-#include "platform/sheet/XlsSheetSource.h"
+#include "platform/sheet/FreexlSheet.h"
 
 #include "platform/sheet/CellText.h"
 #include "platform/sheet/SheetReadError.h"
@@ -31,14 +31,14 @@ bool hasEncryptedPackage(const QString& path) {
 
 } // namespace
 
-XlsSheetSource::~XlsSheetSource() {
+FreexlSheet::~FreexlSheet() {
     if (handle_)
         freexl_close(handle_);
 }
 
-std::unique_ptr<XlsSheetSource> XlsSheetSource::open(const QString& path, const QString& sheetName,
-                                                     QString* error) {
-    std::unique_ptr<XlsSheetSource> source(new XlsSheetSource);
+std::unique_ptr<FreexlSheet> FreexlSheet::open(const QString& path, const QString& sheetName,
+                                               QString* error) {
+    std::unique_ptr<FreexlSheet> source(new FreexlSheet);
     if (!source->load(path, sheetName)) {
         if (error)
             *error = source->error_;
@@ -47,8 +47,13 @@ std::unique_ptr<XlsSheetSource> XlsSheetSource::open(const QString& path, const 
     return source;
 }
 
-bool XlsSheetSource::load(const QString& path, const QString& sheetName) {
+bool FreexlSheet::load(const QString& path, const QString& sheetName) {
     const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
+    // The library may report success and still give no workbook.
+    if (rc == FREEXL_OK && !handle_) {
+        error_ = sheetreaderror::damaged();
+        return false;
+    }
     if (rc != FREEXL_OK) {
         if (hasEncryptedPackage(path))
             error_ = sheetreaderror::passwordProtected();
@@ -79,13 +84,14 @@ bool XlsSheetSource::load(const QString& path, const QString& sheetName) {
             error_ = sheetreaderror::damaged();
             return false;
         }
+        index_ = int(i);
         return true;
     }
     error_ = sheetreaderror::noSheet(sheetName);
     return false;
 }
 
-bool XlsSheetSource::nextRow(int& line, QStringList& cells) {
+bool FreexlSheet::nextRow(int& line, QStringList& cells) {
     while (next_ < rows_) {
         const unsigned row = next_++;
         cells.clear();
