@@ -28,6 +28,10 @@ XlsSheetSource::Limits& XlsSheetSource::limits() {
 QString XlsSheetSource::helperPath() {
     if (!helperOverride().isEmpty())
         return helperOverride();
+    // Test programs live elsewhere in the build; they are told where it is.
+    const QString fromEnvironment = qEnvironmentVariable("LANSUI_XLS_HELPER");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lansui-xls"));
 }
 

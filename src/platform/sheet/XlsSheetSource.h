@@ -19,8 +19,9 @@ public:
         qint64 outputBytes = qint64(512) << 20;
     };
     static Limits& limits();
-    // The helper program: beside the application unless set (tests point it
-    // at the build's copy; empty restores the default).
+    // The helper program: beside the application unless set here or named by
+    // the environment variable LANSUI_XLS_HELPER (tests use the build's copy;
+    // an empty path restores the default).
     static QString helperPath();
     static void setHelperPath(const QString& path);
 
