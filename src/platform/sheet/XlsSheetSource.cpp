@@ -87,7 +87,10 @@ bool XlsSheetSource::load(const QString& path, const QString& sheetName) {
             tooLong = true;
             break;
         }
-        process.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 1000)));
+        const int step = int(qMin<qint64>(deadline.remainingTime(), 1000));
+        // A child that closed its output but lives on is waited for, not polled.
+        if (!process.waitForReadyRead(step) && process.state() != QProcess::NotRunning)
+            process.waitForFinished(qMin(step, 100));
         output += process.readAllStandardOutput();
         if (output.size() > limit.outputBytes) {
             tooMuch = true;

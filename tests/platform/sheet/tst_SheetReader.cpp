@@ -342,6 +342,7 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("message");
         QTest::newRow("hangs") << "exec sleep 30" << sheetreaderror::tooSlow(1);
+        QTest::newRow("hangs silent") << "exec >&-; exec sleep 30" << sheetreaderror::tooSlow(1);
         QTest::newRow("crashes") << "kill -SEGV $$" << sheetreaderror::damaged();
         QTest::newRow("says nothing") << "exit 0" << sheetreaderror::damaged();
         QTest::newRow("missing") << QString() << sheetreaderror::helperMissing(path("helper"));
