@@ -346,6 +346,12 @@ private slots:
         QTest::newRow("crashes") << "kill -SEGV $$" << sheetreaderror::damaged();
         QTest::newRow("says nothing") << "exit 0" << sheetreaderror::damaged();
         QTest::newRow("missing") << QString() << sheetreaderror::helperMissing(path("helper"));
+#if !defined(__SANITIZE_ADDRESS__)
+        // Under the limits it quits at once; without them it would hang.
+        QTest::newRow("limited") << "[ \"$(ulimit -v)\" = 204800 ] && [ \"$(ulimit -t)\" = 1 ] "
+                                    "&& exit 0; exec sleep 30"
+                                 << sheetreaderror::damaged();
+#endif
     }
 
     void xlsHelperIsContained() {
@@ -361,6 +367,7 @@ private slots:
         QVERIFY(writeFile(file, QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0')));
         XlsSheetSource::setHelperPath(helper);
         XlsSheetSource::limits().seconds = 1;
+        XlsSheetSource::limits().memoryBytes = qint64(200) << 20;
         QElapsedTimer timer;
         timer.start();
         QString error;
