@@ -8,6 +8,7 @@
 #include "data/AppSettings.h"
 #include "data/LoginContext.h"
 #include "platform/Desktop.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Prompt.h"
 #include "widgets/SlotGuard.h"
 
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -286,15 +286,19 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::showHelp() {
     // The manual ships inside the program; it is written out so the
-    // browser can show it.
+    // browser can show it, into the user's private folder (a fixed name in a
+    // shared folder could be a link planted by someone else).
     QFile source(QStringLiteral(":/manual/manual.html"));
-    const QString target = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-                           QStringLiteral("/lansui-manual.html");
-    if (source.open(QIODevice::ReadOnly)) {
-        QFile out(target);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(source.readAll());
+    QString error;
+    const QString dir = PrivateFiles::folder(&error);
+    if (dir.isEmpty() || !source.open(QIODevice::ReadOnly) ||
+        !PrivateFiles::replaceFile(dir, QStringLiteral("lansui-manual.html"), source.readAll(),
+                                   &error)) {
+        prompt::error(this, QStringLiteral("无法打开帮助文件：%1")
+                                .arg(error.isEmpty() ? source.errorString() : error));
+        return;
     }
+    const QString target = dir + QStringLiteral("/lansui-manual.html");
     if (!Desktop::open(QUrl::fromLocalFile(target)))
         prompt::info(this, QStringLiteral("无法打开浏览器。帮助文件在：%1")
                                .arg(QDir::toNativeSeparators(target)));
