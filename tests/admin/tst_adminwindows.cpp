@@ -150,8 +150,9 @@ private slots:
         showActive(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("人员管理"));
         SortableGrid* g = w.grid();
-        for (const char* wide : {"联系方式", "住址", "备注"})
+        for (const char* wide : {"联系方式", "住址"})
             QCOMPARE(g->columnWidth(g->columnOf(QString::fromUtf8(wide))), 160);
+        QVERIFY(g->columnWidth(g->columnOf("备注")) >= 160); // the last column fills the rest
         QVERIFY(g->isColumnHidden(g->columnOf("thePY")));
         // order by DName
         QCOMPARE(listColumn(w, "人员姓名"), (QStringList{"王五", "李四", "张三"}));
@@ -241,7 +242,7 @@ private slots:
         TfrmMerchant w;
         showActive(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("供应商管理"));
-        QCOMPARE(w.grid()->columnWidth(w.grid()->columnOf("备注")), 260);
+        QVERIFY(w.grid()->columnWidth(w.grid()->columnOf("备注")) >= 260); // and the rest
         RecordNavigator* n = w.navigator();
         QCOMPARE(n->firstButton()->toolTip(), QStringLiteral("第一条"));
         QVERIFY(!n->priorButton()->isEnabled() && n->nextButton()->isEnabled());
