@@ -21,6 +21,11 @@ private slots:
                  qPrintable(box.button(QMessageBox::Yes)->text()));
         QVERIFY(box.button(QMessageBox::No)->text().startsWith("否"));
         QVERIFY(box.button(QMessageBox::Cancel)->text().startsWith("取消"));
+        // The three answers to closing with an unsaved edit, as the manual names them.
+        QMessageBox unsaved(QMessageBox::Question, "人员管理", "x",
+                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(unsaved.button(QMessageBox::Save)->text(), QStringLiteral("保存"));
+        QCOMPARE(unsaved.button(QMessageBox::Discard)->text(), QStringLiteral("丢弃"));
 
         QLineEdit edit;
         std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
