@@ -136,6 +136,19 @@ private slots:
         click(w.deleteButton());
         QCOMPARE(prompt->lastText(), QStringLiteral("该 部门 下有 人员 记录，不能删除！"));
         QCOMPARE(t.db().scalar("select count(*) from SDepartment").toInt(), 2);
+
+        // Closing with a new row typed: 保存 saves it first; a refused save
+        // keeps the window open.
+        click(w.newButton());
+        type(name, "行政部");
+        prompt->unsavedAnswers = {ScriptedPrompt::Unsaved::Save};
+        QVERIFY(!w.close());
+        QCOMPARE(prompt->lastText(), QStringLiteral("部门名称 添加重复！"));
+        name->selectAll();
+        type(name, "后勤部");
+        prompt->unsavedAnswers = {ScriptedPrompt::Unsaved::Save};
+        QVERIFY(w.close());
+        QCOMPARE(t.db().scalar("select count(*) from SDepartment where DName='后勤部'").toInt(), 1);
     }
 
     void personWithLookupAndSort() {
