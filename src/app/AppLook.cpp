@@ -37,7 +37,8 @@ bool installTranslations() {
 void install() {
     initResources();
     installTranslations();
-    // Window titles are each window's own caption: no program name appended.
+    // No application display name is set: Qt would append it to every
+    // window title, and each window's title is its own caption.
     QApplication::setWindowIcon(ToolIcons::programIcon());
     prompt::setDefaultCaption(AppInfo::title);
 }

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QMdiSubWindow>

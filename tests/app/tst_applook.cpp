@@ -1,4 +1,9 @@
+#include "TestDatabase.h"
+#include "admin/TfrmDepartment.h"
 #include "app/AppLook.h"
+#include "data/Database.h"
+#include "platform/Prompt.h"
+#include "widgets/EditCycle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -6,8 +11,34 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
+
+namespace {
+QString focusName() {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+// Answers the next message box with keys, as a clerk would; returns a flag
+// that tells whether it ran.
+std::shared_ptr<bool> answerNextBox(std::function<void(QMessageBox*)> answer) {
+    auto ran = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, ran, answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(box);
+            *ran = true;
+        }
+    });
+    timer->start();
+    return ran;
+}
+} // namespace
 
 class TestAppLook : public QObject {
     Q_OBJECT
@@ -21,6 +52,11 @@ private slots:
                  qPrintable(box.button(QMessageBox::Yes)->text()));
         QVERIFY(box.button(QMessageBox::No)->text().startsWith("否"));
         QVERIFY(box.button(QMessageBox::Cancel)->text().startsWith("取消"));
+        // The three answers to closing with an unsaved edit, as the manual names them.
+        QMessageBox unsaved(QMessageBox::Question, "人员管理", "x",
+                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(unsaved.button(QMessageBox::Save)->text(), QStringLiteral("保存"));
+        QCOMPARE(unsaved.button(QMessageBox::Discard)->text(), QStringLiteral("丢弃"));
 
         QLineEdit edit;
         std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
@@ -42,6 +78,40 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
         // Window titles get no program name appended.
         QVERIFY(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
+    }
+
+    // The delete question in the real message box: 是 and 否, 否 the default
+    // (Enter), Y for 是.
+    void deleteQuestionByKeys() {
+        TestDatabase t;
+        prompt::setHandler(nullptr); // the real boxes
+        t.db().exec("insert into SDepartment(DName) values('行政部')");
+        TfrmDepartment w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QString title, yes, no;
+        auto ran = answerNextBox([&](QMessageBox* box) {
+            title = box->windowTitle();
+            yes = box->button(QMessageBox::Yes)->text();
+            no = box->button(QMessageBox::No)->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(*ran);
+        QCOMPARE(title, QStringLiteral("删除"));
+        QCOMPARE(yes, QStringLiteral("是(&Y)"));
+        QCOMPARE(no, QStringLiteral("否(&N)"));
+        QCOMPARE(t.db().scalar("select count(*) from SDepartment").toInt(), 1);
+
+        w.activateWindow(); // the box gone, the window has the keyboard again
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(focusName(), QStringLiteral("listGrid"));
+        ran = answerNextBox([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Y); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(*ran);
+        QTRY_COMPARE(t.db().scalar("select count(*) from SDepartment").toInt(), 0);
+        QCOMPARE(w.cycle()->rowCount(), 0);
     }
 };
 

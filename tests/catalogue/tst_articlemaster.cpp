@@ -80,8 +80,10 @@ private slots:
         QCOMPARE(shown, (QStringList{"物品编码", "物品分类", "物品名称", "规格型号", "单位", "单价",
                                      "附件数量", "备注"}));
         for (auto [column, width] : {std::pair{"物品名称", 200}, std::pair{"规格型号", 100},
-                                     std::pair{"单价", 60}, std::pair{"备注", 200}})
+                                     std::pair{"单价", 60}})
             QCOMPARE(g->columnWidth(g->columnOf(QString::fromUtf8(column))), width);
+        // 备注, the last column, takes at least its width and the rest of the list's.
+        QVERIFY(g->columnWidth(g->columnOf("备注")) >= 200);
 
         // Alt+N: the day's first code proposed, the cursor in the name box.
         QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
