@@ -29,12 +29,17 @@ QString exclusion(const QString& column, const QStringList& ids, Params& params)
         .arg(column, QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(',')));
 }
 
-const QString stockFrom = QStringLiteral(" from UWare INNER JOIN UArticle ON UWare.AID = UArticle.ID");
+// The items drive the join: the fragment is tested once per item and the
+// stock row found by its (AID, SID) index.  Reading the warehouse's stock
+// rows first and each item by key costs several times more on a large
+// catalogue.  CROSS JOIN keeps that order in SQLite; elsewhere it is an
+// ordinary inner join.
+const QString stockFrom = QStringLiteral(" from UArticle CROSS JOIN UWare");
 
 QString stockWhere(const QString& search, const QString& warehouseId, bool allowNegative,
                    Params& params) {
-    QString sql = QStringLiteral(" Where ") + matchCondition(search, params) +
-                  QStringLiteral(" AND (SID = ?)");
+    QString sql = QStringLiteral(" Where UWare.AID = UArticle.ID AND ") +
+                  matchCondition(search, params) + QStringLiteral(" AND (SID = ?)");
     params << warehouseId.toLongLong();
     if (!allowNegative)
         sql += QStringLiteral(" AND (WCount > 0)");
