@@ -59,7 +59,10 @@ EntryLines document(int round) {
     EntryLines lines(EntryKind::of("bs"));
     for (int row = 1; row <= EntryLines::lastLine; ++row) {
         const int aid = (round * 131 + row * 197) % items + 1;
-        lines.fill(row, {{1, QString::number(aid)}, {2, "物品"}, {5, "2.5"}, {6, "1"},
+        lines.fill(row, {{1, QString::number(aid)},
+                         {2, "物品"},
+                         {5, "2.5"},
+                         {6, "1"},
                          {9, QString::number(aid)}});
     }
     return lines;
@@ -153,8 +156,8 @@ int main(int argc, char* argv[]) {
             stock << double(t.nsecsElapsed()) / 1e6;
         }
         worst = std::max({worst, median(catalogue), median(stock)});
-        std::printf("lookup \"%s\" (%d items): catalogue %.1f ms, stock %.1f ms\n",
-                    qPrintable(f), found, median(catalogue), median(stock));
+        std::printf("lookup \"%s\" (%d items): catalogue %.1f ms, stock %.1f ms\n", qPrintable(f),
+                    found, median(catalogue), median(stock));
     }
     std::printf("item lookup by fragment: worst median %.1f ms (goal < 30)\n", worst);
     return 0;

@@ -61,8 +61,7 @@ public:
     void putLine(const QHash<int, QString>& cells) override;
     void nextLine() override;
     void putSupplier(const SupplierChoice& supplier) override;
-    void putPerson(const QString& target, const QString& name,
-                   const QString& department) override;
+    void putPerson(const QString& target, const QString& name, const QString& department) override;
 
 protected:
     EntryWindow(const EntryKind& kind, QWidget* parent);

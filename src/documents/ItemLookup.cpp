@@ -60,8 +60,7 @@ RowSet ItemLookup::stockRows(Database& db, const QString& search, const QString&
     return db.query(sql, params);
 }
 
-RowSet ItemLookup::catalogueRows(Database& db, const QString& search,
-                                 const QStringList& exclude) {
+RowSet ItemLookup::catalogueRows(Database& db, const QString& search, const QStringList& exclude) {
     Params params;
     QString sql = QStringLiteral("select theNum as 物品编码, AType as 物品分类, "
                                  "AName as 物品名称, AStandard as 规格型号, "
@@ -72,8 +71,7 @@ RowSet ItemLookup::catalogueRows(Database& db, const QString& search,
     return db.query(sql, params);
 }
 
-QHash<int, QString> ItemLookup::catalogueCells(const EntryKind& kind, const RowSet& rows,
-                                               int row) {
+QHash<int, QString> ItemLookup::catalogueCells(const EntryKind& kind, const RowSet& rows, int row) {
     const QString price = rows.text(row, QStringLiteral("单价"));
     return {{EntryLines::Code, rows.text(row, QStringLiteral("物品编码"))},
             {EntryLines::Name, rows.text(row, QStringLiteral("物品名称"))},

@@ -32,8 +32,8 @@ struct LookupOutcome {
     };
     Action action = Nothing;
     QString message;
-    QString field; // "warehouse", "destination", "returner" for a refusal
-    RowSet rows;   // the picker's rows
+    QString field;  // "warehouse", "destination", "returner" for a refusal
+    RowSet rows;    // the picker's rows
     QString search; // the text typed in the code cell
 };
 
@@ -62,8 +62,8 @@ public:
 private:
     // How one lookup reads and writes its rows.
     struct Match {
-        QString idColumn; // the item ID among the rows
-        LookupOutcome::Action none = LookupOutcome::NotFound; // when nothing fits
+        QString idColumn;                                        // the item ID among the rows
+        LookupOutcome::Action none = LookupOutcome::NotFound;    // when nothing fits
         std::function<QHash<int, QString>(const RowSet&)> cells; // of the one row
         std::function<RowSet()> withoutExclusion;
     };
