@@ -186,9 +186,7 @@ PrintFormKind stockCountForm(const QString& table, const QString& dateLabel,
 }
 
 // The header table of a kind, from the one table of kinds.
-QString tableOf(const char* code) {
-    return DocumentKind::byCode(QLatin1String(code))->header;
-}
+QString tableOf(const char* code) { return DocumentKind::byCode(QLatin1String(code))->header; }
 
 } // namespace
 
@@ -211,10 +209,12 @@ const QList<PrintFormKind>& PrintFormKind::all() {
                              sign(64, 62, QStringLiteral("审批人")),
                              sign(128, 62, QStringLiteral("经办人"))}),
          pricedColumns(QStringLiteral("APrice"))},
-        supplierForm(tableOf("cg"), QStringLiteral("theCGPro"), QStringLiteral("采购日期："),
-                     QStringLiteral("采购人"), QStringLiteral("入库仓库：")),
-        supplierForm(tableOf("th"), QStringLiteral("theTHPro"), QStringLiteral("退货日期："),
-                     QStringLiteral("退货人"), QStringLiteral("出库仓库：")),
+        supplierForm(tableOf("cg"), QStringLiteral("theCGPro"),
+                     QStringLiteral("采购日期："), QStringLiteral("采购人"),
+                     QStringLiteral("入库仓库：")),
+        supplierForm(tableOf("th"), QStringLiteral("theTHPro"),
+                     QStringLiteral("退货日期："), QStringLiteral("退货人"),
+                     QStringLiteral("出库仓库：")),
         {tableOf("ly"),
          selectHeader(tableOf("ly")),
          warehouseLines(tableOf("ly"), Header::Valid),
@@ -272,15 +272,15 @@ const QList<PrintFormKind>& PrintFormKind::all() {
           at(15, 104, 50, QStringLiteral("经办人：[header.theBGPro]")), numberAt(15)},
          remarkTimeSign(13, {sign(0, 62, QStringLiteral("经办人"))}),
          pricedColumns(QStringLiteral("thePrice"))},
-        stockCountForm(tableOf("bs"), QStringLiteral("报损日期："), QStringLiteral("出库仓库：")),
-        stockCountForm(tableOf("by"), QStringLiteral("报溢日期："), QStringLiteral("入库仓库：")),
+        stockCountForm(tableOf("bs"), QStringLiteral("报损日期："),
+                       QStringLiteral("出库仓库：")),
+        stockCountForm(tableOf("by"), QStringLiteral("报溢日期："),
+                       QStringLiteral("入库仓库：")),
     };
     return kinds;
 }
 
-const DocumentKind& PrintFormKind::kind() const {
-    return *DocumentKind::byHeader(table);
-}
+const DocumentKind& PrintFormKind::kind() const { return *DocumentKind::byHeader(table); }
 
 const PrintFormKind* PrintFormKind::find(const QString& table) {
     for (const PrintFormKind& k : all())
