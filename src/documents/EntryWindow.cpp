@@ -166,6 +166,8 @@ void EntryWindow::addSupplierBoxes(const QString& mode) {
     name->setToolTip(QStringLiteral("录入商家名称拼音首字母，按回车"));
     name->installEventFilter(this);
     addField(QStringLiteral("MName"), name);
+    supplierHint_ = new QLabel(QStringLiteral("录入商家名称或拼音首字母按回车..."), this);
+    supplierHint_->setObjectName(QStringLiteral("supplierHint"));
     connect(name, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty())
             return;

@@ -46,6 +46,8 @@ public:
     QLineEdit* personBox(const QString& target) const { return persons_.value(target); }
     QComboBox* warehouseList(const QString& field) const { return warehouses_.value(field); }
     QLineEdit* supplierBox(const QString& field) const { return suppliers_.value(field); }
+    // The caption beside the supplier box (nullptr without supplier boxes).
+    QLabel* supplierHint() const { return supplierHint_; }
     QString supplierId() const { return supplierId_; }
     QString department() const { return department_; }
     QPushButton* saveButton() const { return saveButton_; }
@@ -120,6 +122,7 @@ private:
     QHash<QString, QComboBox*> warehouses_;
     QHash<QString, QLineEdit*> suppliers_;
     QHash<QString, QWidget*> fields_;
+    QLabel* supplierHint_ = nullptr;
     QString supplierMode_;
     QString supplierId_;
     QString department_;

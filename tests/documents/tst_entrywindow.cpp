@@ -10,6 +10,7 @@
 #include "widgets/SortableGrid.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -94,7 +95,8 @@ class SupplierWindow : public EntryWindow {
 public:
     SupplierWindow() : EntryWindow(EntryKind::of("cg"), nullptr), plan_(EntryKind::of("cg")) {
         addSupplierBoxes("CG");
-        addHeaderRow({{"商家名称：", supplierBox("MName")}, {"电话号码：", supplierBox("MPhone")}});
+        addHeaderRow({{"商家名称：", supplierBox("MName")}, {"", supplierHint()}});
+        addHeaderRow({{"电话号码：", supplierBox("MPhone")}});
     }
 
 protected:
