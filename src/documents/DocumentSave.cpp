@@ -19,7 +19,9 @@ SaveResult refused(const QString& message, int row = -1, const QString& field = 
     return r;
 }
 
-QString itemText(const SaveLine& line) { return line.code() + QLatin1Char(' ') + line.name(); }
+QString itemText(const SaveLine& line) {
+    return line.code() + QLatin1Char(' ') + line.name();
+}
 
 double stockOnHand(Database& db, const QString& warehouseId, const QString& aid) {
     return db

@@ -48,7 +48,8 @@ EntryGrid::EntryGrid(QWidget* parent) : QTableView(parent) {
 }
 
 void EntryGrid::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit typed(QLatin1Char('\r'));
         return;

@@ -11,7 +11,9 @@ QList<CellKeys> keyRow(CellKeys code, CellKeys texts, CellKeys price) {
     return {K::None, code, texts, texts, texts, price, K::Number, K::Control, K::Any};
 }
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 EntryKind base(const char* code) {
     EntryKind k;

@@ -31,10 +31,10 @@ struct EntryKind {
     int columnCount = 11; // visible and hidden, column 0 included
     int visibleColumns = 9;
     int itemColumn = 9;
-    int stockColumn = -1;   // stock on hand when the item was taken
-    int requestColumn = -1; // request line ID
-    int daysColumn = -1;    // borrow days (visible)
-    QList<CellKeys> keys;   // columns 0 .. visibleColumns - 1
+    int stockColumn = -1;            // stock on hand when the item was taken
+    int requestColumn = -1;          // request line ID
+    int daysColumn = -1;             // borrow days (visible)
+    QList<CellKeys> keys;            // columns 0 .. visibleColumns - 1
     bool lookupBeforeFilter = false; // Enter looks up in every column
     bool priceEditable = false;      // Enter walks code -> price -> count; empty price is "0"
     bool copyItemRemark = true;      // the item's remark becomes the line remark

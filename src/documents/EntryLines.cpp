@@ -12,17 +12,21 @@ double valueOf(const QString& text) {
     return ok ? v : 0.0;
 }
 
-const QStringList titles = {
-    QStringLiteral("序号"), QStringLiteral("物品编码"), QStringLiteral("物品名称"),
-    QStringLiteral("规格型号"), QStringLiteral("单位"), QStringLiteral("单价"),
-    QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("备注"),
-    QStringLiteral("归还天数")};
+const QStringList titles = {QStringLiteral("序号"),     QStringLiteral("物品编码"),
+                            QStringLiteral("物品名称"), QStringLiteral("规格型号"),
+                            QStringLiteral("单位"),     QStringLiteral("单价"),
+                            QStringLiteral("数量"),     QStringLiteral("金额"),
+                            QStringLiteral("备注"),     QStringLiteral("归还天数")};
 
-bool isControl(QChar ch) { return ch == QLatin1Char('\r') || ch == QLatin1Char('\b'); }
+bool isControl(QChar ch) {
+    return ch == QLatin1Char('\r') || ch == QLatin1Char('\b');
+}
 
 } // namespace
 
-EntryLines::EntryLines(const EntryKind& kind) : kind_(kind) { reset(); }
+EntryLines::EntryLines(const EntryKind& kind) : kind_(kind) {
+    reset();
+}
 
 void EntryLines::reset() {
     cells_ = QVector<QStringList>(rowCount);

@@ -45,8 +45,12 @@ const QString personHint = QStringLiteral("录入姓名拼音首字母，按回�
 
 } // namespace
 
-void EntryWindow::setPrinter(Printer p) { printer() = std::move(p); }
-void EntryWindow::setPictureViewer(PictureViewer v) { pictureViewer() = std::move(v); }
+void EntryWindow::setPrinter(Printer p) {
+    printer() = std::move(p);
+}
+void EntryWindow::setPictureViewer(PictureViewer v) {
+    pictureViewer() = std::move(v);
+}
 
 EntryWindow::EntryWindow(const EntryKind& kind, QWidget* parent)
     : QDialog(parent), kind_(kind), lines_(kind), model_(new EntryGridModel(lines_, this)),
@@ -68,8 +72,8 @@ EntryWindow::EntryWindow(const EntryKind& kind, QWidget* parent)
 
     grid_->setObjectName(QStringLiteral("StringGrid1"));
     grid_->setModel(model_);
-    grid_->setToolTip(QStringLiteral(
-        "亲，在 物品编码 处录入物品名称拼音首字母或物品编码，按回车或鼠标双击..."));
+    grid_->setToolTip(
+        QStringLiteral("亲，在 物品编码 处录入物品名称拼音首字母或物品编码，按回车或鼠标双击..."));
     const QList<int> widths = {30, 100, 200, 80, 60, 60, 60, 80, kind.remarkWidth, 60};
     for (int c = 0; c < kind.columnCount; ++c) {
         grid_->setColumnHidden(c, c >= kind.visibleColumns);
@@ -162,6 +166,8 @@ void EntryWindow::addSupplierBoxes(const QString& mode) {
     name->setToolTip(QStringLiteral("录入商家名称拼音首字母，按回车"));
     name->installEventFilter(this);
     addField(QStringLiteral("MName"), name);
+    supplierHint_ = new QLabel(QStringLiteral("录入商家名称或拼音首字母按回车..."), this);
+    supplierHint_->setObjectName(QStringLiteral("supplierHint"));
     connect(name, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty())
             return;
@@ -180,9 +186,13 @@ void EntryWindow::addHeaderRow(const QList<QPair<QString, QWidget*>>& cells) {
     }
 }
 
-void EntryWindow::setHelp(const QString& text) { help_->setText(text); }
+void EntryWindow::setHelp(const QString& text) {
+    help_->setText(text);
+}
 
-void EntryWindow::addField(const QString& field, QWidget* box) { fields_.insert(field, box); }
+void EntryWindow::addField(const QString& field, QWidget* box) {
+    fields_.insert(field, box);
+}
 
 QString EntryWindow::documentDate() const {
     return date_->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -213,7 +223,9 @@ void EntryWindow::clearHeader() {
         name->clear(); // empties its companions and the reference
 }
 
-QWidget* EntryWindow::firstBox() const { return grid_; }
+QWidget* EntryWindow::firstBox() const {
+    return grid_;
+}
 
 LookupContext EntryWindow::lookupContext() const {
     LookupContext ctx;
@@ -391,8 +403,7 @@ void EntryWindow::putSupplier(const SupplierChoice& s) {
     grid_->setFocus();
 }
 
-void EntryWindow::putPerson(const QString& target, const QString& name,
-                            const QString& department) {
+void EntryWindow::putPerson(const QString& target, const QString& name, const QString& department) {
     if (QLineEdit* box = persons_.value(target))
         box->setText(name);
     if (departmentTargets_.contains(target))
@@ -424,11 +435,10 @@ void EntryWindow::openSupplierPicker() {
 
 bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
-    const bool open =
-        event->type() == QEvent::MouseButtonDblClick ||
-        (event->type() == QEvent::KeyPress &&
-         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
+    const bool open = event->type() == QEvent::MouseButtonDblClick ||
+                      (event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
     if (box && open) {
         if (persons_.key(box).isEmpty())
             openSupplierPicker();

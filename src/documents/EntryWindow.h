@@ -46,6 +46,8 @@ public:
     QLineEdit* personBox(const QString& target) const { return persons_.value(target); }
     QComboBox* warehouseList(const QString& field) const { return warehouses_.value(field); }
     QLineEdit* supplierBox(const QString& field) const { return suppliers_.value(field); }
+    // The caption beside the supplier box (nullptr without supplier boxes).
+    QLabel* supplierHint() const { return supplierHint_; }
     QString supplierId() const { return supplierId_; }
     QString department() const { return department_; }
     QPushButton* saveButton() const { return saveButton_; }
@@ -61,8 +63,7 @@ public:
     void putLine(const QHash<int, QString>& cells) override;
     void nextLine() override;
     void putSupplier(const SupplierChoice& supplier) override;
-    void putPerson(const QString& target, const QString& name,
-                   const QString& department) override;
+    void putPerson(const QString& target, const QString& name, const QString& department) override;
 
 protected:
     EntryWindow(const EntryKind& kind, QWidget* parent);
@@ -121,6 +122,7 @@ private:
     QHash<QString, QComboBox*> warehouses_;
     QHash<QString, QLineEdit*> suppliers_;
     QHash<QString, QWidget*> fields_;
+    QLabel* supplierHint_ = nullptr;
     QString supplierMode_;
     QString supplierId_;
     QString department_;

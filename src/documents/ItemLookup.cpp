@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString notFound = QStringLiteral("物品不存在或已选择！请重新录入！");
-
 // The four columns a fragment is looked for in, with their bound patterns.
 QString matchCondition(const QString& search, Params& params) {
     const QString like = QStringLiteral(" Like ?") + Dialect::likeEscape();
@@ -29,12 +27,17 @@ QString exclusion(const QString& column, const QStringList& ids, Params& params)
         .arg(column, QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(',')));
 }
 
-const QString stockFrom = QStringLiteral(" from UWare INNER JOIN UArticle ON UWare.AID = UArticle.ID");
+// The items drive the join: the fragment is tested once per item and the
+// stock row found by its (AID, SID) index.  Reading the warehouse's stock
+// rows first and each item by key costs several times more on a large
+// catalogue.  CROSS JOIN keeps that order in SQLite; elsewhere it is an
+// ordinary inner join.
+const QString stockFrom = QStringLiteral(" from UArticle CROSS JOIN UWare");
 
 QString stockWhere(const QString& search, const QString& warehouseId, bool allowNegative,
                    Params& params) {
-    QString sql = QStringLiteral(" Where ") + matchCondition(search, params) +
-                  QStringLiteral(" AND (SID = ?)");
+    QString sql = QStringLiteral(" Where UWare.AID = UArticle.ID AND ") +
+                  matchCondition(search, params) + QStringLiteral(" AND (SID = ?)");
     params << warehouseId.toLongLong();
     if (!allowNegative)
         sql += QStringLiteral(" AND (WCount > 0)");
@@ -57,8 +60,7 @@ RowSet ItemLookup::stockRows(Database& db, const QString& search, const QString&
     return db.query(sql, params);
 }
 
-RowSet ItemLookup::catalogueRows(Database& db, const QString& search,
-                                 const QStringList& exclude) {
+RowSet ItemLookup::catalogueRows(Database& db, const QString& search, const QStringList& exclude) {
     Params params;
     QString sql = QStringLiteral("select theNum as 物品编码, AType as 物品分类, "
                                  "AName as 物品名称, AStandard as 规格型号, "
@@ -69,8 +71,7 @@ RowSet ItemLookup::catalogueRows(Database& db, const QString& search,
     return db.query(sql, params);
 }
 
-QHash<int, QString> ItemLookup::catalogueCells(const EntryKind& kind, const RowSet& rows,
-                                               int row) {
+QHash<int, QString> ItemLookup::catalogueCells(const EntryKind& kind, const RowSet& rows, int row) {
     const QString price = rows.text(row, QStringLiteral("单价"));
     return {{EntryLines::Code, rows.text(row, QStringLiteral("物品编码"))},
             {EntryLines::Name, rows.text(row, QStringLiteral("物品名称"))},
@@ -115,121 +116,106 @@ LookupOutcome ItemLookup::run(const LookupContext& ctx) {
     return stock(ctx);
 }
 
-bool ItemLookup::addToExisting(const RowSet& matches, const QString& idColumn) {
-    if (matches.count() != 1)
-        return false;
-    const int line = lines_.lineOfItem(matches.text(0, idColumn));
-    if (line < 0)
-        return false;
-    lines_.addOne(line);
-    lines_.setCell(lines_.row(), EntryLines::Code, QString());
-    return true;
+namespace {
+
+LookupOutcome refused(const QString& message, const QString& field) {
+    LookupOutcome out;
+    out.action = LookupOutcome::Refused;
+    out.message = message;
+    out.field = field;
+    return out;
+}
+
+} // namespace
+
+LookupOutcome ItemLookup::settle(const RowSet& rows, const Match& match) {
+    LookupOutcome out;
+    out.search = lines_.cell(lines_.row(), EntryLines::Code);
+    if (rows.count() == 1) {
+        const int row = lines_.row();
+        lines_.fill(row, match.cells(rows));
+        if (row < EntryLines::lastLine)
+            lines_.setCurrent(row + 1, EntryLines::Code);
+        out.action = LookupOutcome::Filled;
+        return out;
+    }
+    if (!rows.isEmpty() || match.none == LookupOutcome::Pick) {
+        out.action = LookupOutcome::Pick;
+        out.rows = rows;
+        return out;
+    }
+    // Nothing offered: a single match among all is an item already on the
+    // document; its line gets one more.
+    if (!out.search.isEmpty()) {
+        const RowSet all = match.withoutExclusion();
+        const int line = all.count() == 1 ? lines_.lineOfItem(all.text(0, match.idColumn)) : -1;
+        if (line > 0) {
+            lines_.addOne(line);
+            lines_.setCell(lines_.row(), EntryLines::Code, QString());
+            out.action = LookupOutcome::AddedOne;
+            return out;
+        }
+    }
+    out.action = match.none;
+    if (match.none == LookupOutcome::NotFound)
+        out.message = QStringLiteral("物品不存在或已选择！请重新录入！");
+    return out;
 }
 
 LookupOutcome ItemLookup::stock(const LookupContext& ctx) {
-    LookupOutcome out;
     const EntryKind& kind = lines_.kind();
     const bool transfer = kind.document->stock == StockEffect::Transfer;
-    if (ctx.warehouseId.isEmpty()) {
-        out.action = LookupOutcome::Refused;
-        out.message = kind.warehouseMessage;
-        out.field = QStringLiteral("warehouse");
-        return out;
-    }
-    if (transfer && ctx.destinationId.isEmpty()) {
-        out.action = LookupOutcome::Refused;
-        out.message = QStringLiteral("入库仓库 不能为空！请选择 入库仓库！");
-        out.field = QStringLiteral("destination");
-        return out;
-    }
-    if (transfer && ctx.destinationId == ctx.warehouseId) {
-        out.action = LookupOutcome::Refused;
-        out.message = QStringLiteral("调拨仓库 不能和 入库仓库 相同！");
-        out.field = QStringLiteral("warehouse");
-        return out;
-    }
-    const int row = lines_.row();
-    if (lines_.hasItem(row))
-        return out;
-    const QString search = lines_.cell(row, EntryLines::Code);
-    out.search = search;
-    const RowSet rows =
-        stockRows(db_, search, ctx.warehouseId, lines_.itemIds(), ctx.allowNegative);
-    if (rows.isEmpty()) {
-        if (!search.isEmpty() &&
-            addToExisting(stockRows(db_, search, ctx.warehouseId, {}, ctx.allowNegative),
-                          QStringLiteral("AID"))) {
-            out.action = LookupOutcome::AddedOne;
-            return out;
-        }
-        out.action = LookupOutcome::NotFound;
-        out.message = notFound;
-        return out;
-    }
-    if (rows.count() == 1) {
-        lines_.fill(row, stockCells(kind, rows, 0, ctx.borrowDays, false));
-        if (row < EntryLines::lastLine)
-            lines_.setCurrent(row + 1, EntryLines::Code);
-        out.action = LookupOutcome::Filled;
-        return out;
-    }
-    out.action = LookupOutcome::Pick;
-    out.rows = rows;
-    return out;
+    if (ctx.warehouseId.isEmpty())
+        return refused(kind.warehouseMessage, QStringLiteral("warehouse"));
+    if (transfer && ctx.destinationId.isEmpty())
+        return refused(QStringLiteral("入库仓库 不能为空！请选择 入库仓库！"),
+                       QStringLiteral("destination"));
+    if (transfer && ctx.destinationId == ctx.warehouseId)
+        return refused(QStringLiteral("调拨仓库 不能和 入库仓库 相同！"),
+                       QStringLiteral("warehouse"));
+    if (lines_.hasItem(lines_.row()))
+        return {};
+    const QString search = lines_.cell(lines_.row(), EntryLines::Code);
+    Match match;
+    match.idColumn = QStringLiteral("AID");
+    match.none = LookupOutcome::NotFound;
+    match.cells = [&](const RowSet& rows) {
+        return stockCells(kind, rows, 0, ctx.borrowDays, false);
+    };
+    match.withoutExclusion = [&] {
+        return stockRows(db_, search, ctx.warehouseId, {}, ctx.allowNegative);
+    };
+    return settle(stockRows(db_, search, ctx.warehouseId, lines_.itemIds(), ctx.allowNegative),
+                  match);
 }
 
 LookupOutcome ItemLookup::catalogue() {
-    LookupOutcome out;
-    const int row = lines_.row();
-    if (lines_.hasItem(row))
-        return out;
-    const QString search = lines_.cell(row, EntryLines::Code);
-    out.search = search;
-    const RowSet rows = catalogueRows(db_, search, lines_.itemIds());
-    if (rows.isEmpty()) {
-        if (!search.isEmpty() &&
-            addToExisting(catalogueRows(db_, search, {}), QStringLiteral("ID"))) {
-            out.action = LookupOutcome::AddedOne;
-            return out;
-        }
-        out.action = LookupOutcome::QuickCreate;
-        return out;
-    }
-    if (rows.count() == 1) {
-        lines_.fill(row, catalogueCells(lines_.kind(), rows, 0));
-        if (row < EntryLines::lastLine)
-            lines_.setCurrent(row + 1, EntryLines::Code);
-        out.action = LookupOutcome::Filled;
-        return out;
-    }
-    out.action = LookupOutcome::Pick;
-    out.rows = rows;
-    return out;
+    if (lines_.hasItem(lines_.row()))
+        return {};
+    const QString search = lines_.cell(lines_.row(), EntryLines::Code);
+    Match match;
+    match.idColumn = QStringLiteral("ID");
+    match.none = LookupOutcome::QuickCreate;
+    match.cells = [&](const RowSet& rows) { return catalogueCells(lines_.kind(), rows, 0); };
+    match.withoutExclusion = [&] { return catalogueRows(db_, search, {}); };
+    return settle(catalogueRows(db_, search, lines_.itemIds()), match);
 }
 
 LookupOutcome ItemLookup::openLines(const LookupContext& ctx) {
-    LookupOutcome out;
-    if (ctx.returner.trimmed().isEmpty()) {
-        out.action = LookupOutcome::Refused;
-        out.message = QStringLiteral("归还人 不能为空！请选择 归还人！");
-        out.field = QStringLiteral("returner");
-        return out;
-    }
-    const int row = lines_.row();
-    if (lines_.hasItem(row))
-        return out;
-    out.search = lines_.cell(row, EntryLines::Code);
-    const RowSet rows = PickerQueries::openLines(db_, PickerQueries::borrowLines, ctx.returner,
-                                                 out.search, lines_.itemIds());
-    if (rows.count() == 1) {
-        lines_.fill(row, PickerQueries::openLineCells(rows, 0, PickerQueries::borrowLines));
-        if (row < EntryLines::lastLine)
-            lines_.setCurrent(row + 1, EntryLines::Code);
-        out.action = LookupOutcome::Filled;
-        return out;
-    }
-    // None or several: the picker, which can also switch to requisition lines.
-    out.action = LookupOutcome::Pick;
-    out.rows = rows;
-    return out;
+    if (ctx.returner.trimmed().isEmpty())
+        return refused(QStringLiteral("归还人 不能为空！请选择 归还人！"),
+                       QStringLiteral("returner"));
+    if (lines_.hasItem(lines_.row()))
+        return {};
+    // None or several go to the picker, which can also switch to the
+    // requisition lines.
+    Match match;
+    match.none = LookupOutcome::Pick;
+    match.cells = [](const RowSet& rows) {
+        return PickerQueries::openLineCells(rows, 0, PickerQueries::borrowLines);
+    };
+    return settle(PickerQueries::openLines(db_, PickerQueries::borrowLines, ctx.returner,
+                                           lines_.cell(lines_.row(), EntryLines::Code),
+                                           lines_.itemIds()),
+                  match);
 }

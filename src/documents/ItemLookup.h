@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 
 class Database;
 
@@ -31,8 +32,8 @@ struct LookupOutcome {
     };
     Action action = Nothing;
     QString message;
-    QString field; // "warehouse", "destination", "returner" for a refusal
-    RowSet rows;   // the picker's rows
+    QString field;  // "warehouse", "destination", "returner" for a refusal
+    RowSet rows;    // the picker's rows
     QString search; // the text typed in the code cell
 };
 
@@ -59,11 +60,18 @@ public:
                                           const QString& borrowDays, bool viaPicker);
 
 private:
+    // How one lookup reads and writes its rows.
+    struct Match {
+        QString idColumn;                                        // the item ID among the rows
+        LookupOutcome::Action none = LookupOutcome::NotFound;    // when nothing fits
+        std::function<QHash<int, QString>(const RowSet&)> cells; // of the one row
+        std::function<RowSet()> withoutExclusion;
+    };
     LookupOutcome stock(const LookupContext& ctx);
     LookupOutcome catalogue();
     LookupOutcome openLines(const LookupContext& ctx);
-    // Nothing offered: a single match is an item already on the document.
-    bool addToExisting(const RowSet& matches, const QString& idColumn);
+    // One row fills the line, several go to the picker, none may add to a line.
+    LookupOutcome settle(const RowSet& rows, const Match& match);
 
     Database& db_;
     EntryLines& lines_;

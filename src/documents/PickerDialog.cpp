@@ -54,8 +54,7 @@ void PickerDialog::setRows(RowSet rows) {
         grid_->setCurrentIndex(model_->index(0, 0));
 }
 
-void PickerDialog::setColumns(const QList<QPair<QString, int>>& widths,
-                              const QStringList& hidden) {
+void PickerDialog::setColumns(const QList<QPair<QString, int>>& widths, const QStringList& hidden) {
     for (const auto& w : widths)
         grid_->setColumnWidthByName(w.first, w.second);
     grid_->setHiddenColumns(hidden);

@@ -34,8 +34,8 @@ RowSet persons(Database& db, const QString& text) {
                     {pattern, pattern, pattern});
 }
 
-RowSet openLines(Database& db, const QString& table, const QString& returner,
-                 const QString& text, const QStringList& exclude) {
+RowSet openLines(Database& db, const QString& table, const QString& returner, const QString& text,
+                 const QStringList& exclude) {
     const bool borrow = table == borrowLines;
     const QString header = borrow ? QStringLiteral("UOut_JC") : QStringLiteral("UOut_LY");
     const QString line = borrow ? borrowLines : requisitionLines;

@@ -22,8 +22,8 @@ inline const QString borrowLines = QStringLiteral("UOut_JC_Bill");
 inline const QString requisitionLines = QStringLiteral("UOut_LY_Bill");
 // Open (not fully returned, not deleted) lines of the table whose person is
 // the returner and whose item matches the text, without the excluded items.
-RowSet openLines(Database& db, const QString& table, const QString& returner,
-                 const QString& text, const QStringList& exclude);
+RowSet openLines(Database& db, const QString& table, const QString& returner, const QString& text,
+                 const QStringList& exclude);
 // The return-in cells of an open line.
 QHash<int, QString> openLineCells(const RowSet& rows, int row, const QString& table);
 } // namespace PickerQueries

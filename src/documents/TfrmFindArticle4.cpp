@@ -30,16 +30,21 @@ TfrmFindArticle4::TfrmFindArticle4(LineReceiver& receiver, QWidget* parent)
 }
 
 QString TfrmFindArticle4::sourceTable() const {
-    return requisition_->isChecked() ? PickerQueries::requisitionLines
-                                     : PickerQueries::borrowLines;
+    return requisition_->isChecked() ? PickerQueries::requisitionLines : PickerQueries::borrowLines;
 }
 
 void TfrmFindArticle4::myRef() {
     setRows(PickerQueries::openLines(DM().db(), sourceTable(), returner, search, theExclude));
     const bool borrow = !requisition_->isChecked();
-    setColumns({{"物品编码", 100}, {"物品分类", 100}, {"物品名称", 170}, {"规格型号", 100},
-                {"单位", 60}, {"单价", 60}, {borrow ? "借用数量" : "领用数量", 60},
-                {"已归还数", 60}, {"仓库名称", 80}},
+    setColumns({{"物品编码", 100},
+                {"物品分类", 100},
+                {"物品名称", 170},
+                {"规格型号", 100},
+                {"单位", 60},
+                {"单价", 60},
+                {borrow ? "借用数量" : "领用数量", 60},
+                {"已归还数", 60},
+                {"仓库名称", 80}},
                {"AID", "SID", "SYCount", "ID"});
 }
 
@@ -55,4 +60,6 @@ void TfrmFindArticle4::take(int row) {
     receiver_.putLine(PickerQueries::openLineCells(model()->rowSet(), row, sourceTable()));
 }
 
-void TfrmFindArticle4::afterEachOfAll() { receiver_.nextLine(); }
+void TfrmFindArticle4::afterEachOfAll() {
+    receiver_.nextLine();
+}

@@ -13,8 +13,8 @@ class TfrmFindArticle4 : public PickerDialog {
 public:
     explicit TfrmFindArticle4(LineReceiver& receiver, QWidget* parent = nullptr);
 
-    QString returner;      // the return-in window's returner
-    QString search;        // the code cell of its current line
+    QString returner;       // the return-in window's returner
+    QString search;         // the code cell of its current line
     QStringList theExclude; // items already on the return-in document
 
     // Reads the list for the chosen radio button; throws DatabaseError.

@@ -9,15 +9,23 @@ TfrmFindArticle7::TfrmFindArticle7(const QString& mode, LineReceiver& receiver, 
     : PickerDialog(QStringLiteral("TfrmFindArticle7"), QStringLiteral("物品 查找"), QSize(900, 290),
                    parent),
       theMode(mode), receiver_(receiver) {
-    setColumns({{"物品编码", 100}, {"物品分类", 100}, {"物品名称", 200}, {"规格型号", 100},
-                {"单位", 80}, {"单价", 80}, {"库存数量", 80}, {"备注", 100}},
+    setColumns({{"物品编码", 100},
+                {"物品分类", 100},
+                {"物品名称", 200},
+                {"规格型号", 100},
+                {"单位", 80},
+                {"单价", 80},
+                {"库存数量", 80},
+                {"备注", 100}},
                {QStringLiteral("AID")});
     enableSelectAll();
 }
 
 void TfrmFindArticle7::take(int row) {
-    receiver_.putLine(ItemLookup::stockCells(EntryKind::of(theMode), model()->rowSet(), row,
-                                             borrowDays, true));
+    receiver_.putLine(
+        ItemLookup::stockCells(EntryKind::of(theMode), model()->rowSet(), row, borrowDays, true));
 }
 
-void TfrmFindArticle7::afterEachOfAll() { receiver_.nextLine(); }
+void TfrmFindArticle7::afterEachOfAll() {
+    receiver_.nextLine();
+}

@@ -12,7 +12,9 @@ TfrmFindProson::TfrmFindProson(PersonReceiver& receiver, QWidget* parent)
     setColumns({{"工号", 80}, {"部门名称", 100}, {"人员姓名", 150}, {"职务", 100}}, {});
 }
 
-void TfrmFindProson::myRef() { setRows(PickerQueries::persons(DM().db(), theSearch)); }
+void TfrmFindProson::myRef() {
+    setRows(PickerQueries::persons(DM().db(), theSearch));
+}
 
 void TfrmFindProson::take(int row) {
     const RowSet& rs = model()->rowSet();

@@ -9,8 +9,8 @@
 namespace docfixture {
 
 // An item of the catalogue; returns its ID.
-inline qint64 addItem(Database& db, const QString& code, const QString& name,
-                      const QString& py, double price = 2.5, const QString& remark = QString()) {
+inline qint64 addItem(Database& db, const QString& code, const QString& name, const QString& py,
+                      double price = 2.5, const QString& remark = QString()) {
     db.exec("insert into UArticle(theNum, AType, AName, AStandard, AUnit, APrice, FJCount, "
             "Remark, YJMin, YJMax, theYJ, thePY, theDate) "
             "values(?, '文具', ?, 'A4', '个', ?, 0, ?, 0, 0, '否', ?, '2024-04-01')",

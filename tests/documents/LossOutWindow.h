@@ -23,7 +23,8 @@ public:
         addHeaderRow({{"审  批  人：", approver_}, {"报损日期：", dateBox()}});
         addHeaderRow({{"经  办  人：", handler_}, {"出库仓库：", warehouse_}});
         addHeaderRow({{"备        注：", remarkBox()}});
-        setHelp("温馨提示：审批人，经办人 按回车或鼠标双击即可选择，如审批人为 张三 ，录入 ZS 按回车");
+        setHelp(
+            "温馨提示：审批人，经办人 按回车或鼠标双击即可选择，如审批人为 张三 ，录入 ZS 按回车");
     }
 
     QLineEdit* approver() const { return approver_; }

@@ -23,8 +23,11 @@ StockDocumentPlan lossOut(qint64 sid) {
 
 void putLine(EntryLines& lines, int row, qint64 aid, const QString& count,
              const QString& price = "2") {
-    lines.fill(row, {{1, QStringLiteral("C%1").arg(aid)}, {2, "物品"}, {5, price},
-                     {6, count}, {9, QString::number(aid)}});
+    lines.fill(row, {{1, QStringLiteral("C%1").arg(aid)},
+                     {2, "物品"},
+                     {5, price},
+                     {6, count},
+                     {9, QString::number(aid)}});
 }
 
 // Every table a save writes, as one text.
@@ -47,7 +50,8 @@ private slots:
         EntryLines lines(EntryKind::of("bs"));
         QList<qint64> items;
         for (int i = 1; i <= EntryLines::lastLine; ++i) {
-            items << addItem(db, QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "物品", "WP");
+            items << addItem(db, QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "物品",
+                             "WP");
             setStock(db, items.last(), 1, 10);
             putLine(lines, i, items.last(), "3");
         }
@@ -99,12 +103,18 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("message");
-        QTest::newRow("count not a number")
-            << "2" << "1.2.3" << "第2行 C2 物品 的数量“1.2.3”不是有效的数字！";
-        QTest::newRow("price not a number")
-            << "1..5" << "1" << "第2行 C2 物品 的单价“1..5”不是有效的数字！";
-        QTest::newRow("zero count") << "2" << "0" << "C2 物品 数量不能小于或等于0！";
-        QTest::newRow("more than the stock") << "2" << "6" << "C2 物品 的库存不足，不能报损！";
+        QTest::newRow("count not a number") << "2"
+                                            << "1.2.3"
+                                            << "第2行 C2 物品 的数量“1.2.3”不是有效的数字！";
+        QTest::newRow("price not a number") << "1..5"
+                                            << "1"
+                                            << "第2行 C2 物品 的单价“1..5”不是有效的数字！";
+        QTest::newRow("zero count") << "2"
+                                    << "0"
+                                    << "C2 物品 数量不能小于或等于0！";
+        QTest::newRow("more than the stock") << "2"
+                                             << "6"
+                                             << "C2 物品 的库存不足，不能报损！";
     }
     void refusals() {
         QFETCH(QString, price);

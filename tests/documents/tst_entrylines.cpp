@@ -79,17 +79,27 @@ private slots:
         QTest::addColumn<int>("toColumn");
         // Purchase-in and return to supplier: code -> price -> count -> next line,
         // each move needing a code.
-        QTest::newRow("cg code") << "cg" << "X1" << false << 1 << 4 << 4 << 5;
-        QTest::newRow("cg price") << "cg" << "X1" << false << 5 << 4 << 4 << 6;
-        QTest::newRow("th count") << "th" << "X1" << true << 6 << 4 << 5 << 1;
-        QTest::newRow("cg no code") << "cg" << "" << false << 1 << 4 << 4 << 1;
+        QTest::newRow("cg code") << "cg"
+                                 << "X1" << false << 1 << 4 << 4 << 5;
+        QTest::newRow("cg price") << "cg"
+                                  << "X1" << false << 5 << 4 << 4 << 6;
+        QTest::newRow("th count") << "th"
+                                  << "X1" << true << 6 << 4 << 5 << 1;
+        QTest::newRow("cg no code") << "cg"
+                                    << "" << false << 1 << 4 << 4 << 1;
         // The others: code -> count -> next line, each move needing an item.
-        QTest::newRow("ly code") << "ly" << "X1" << true << 1 << 4 << 4 << 6;
-        QTest::newRow("ly count") << "ly" << "X1" << true << 6 << 4 << 5 << 1;
-        QTest::newRow("ly code without item") << "ly" << "X1" << false << 1 << 4 << 4 << 1;
-        QTest::newRow("sq count") << "sq" << "X1" << true << 6 << 4 << 5 << 1;
-        QTest::newRow("bs remark") << "bs" << "X1" << true << 8 << 4 << 4 << 8;
-        QTest::newRow("ly last line") << "ly" << "X1" << true << 6 << 99 << 99 << 6;
+        QTest::newRow("ly code") << "ly"
+                                 << "X1" << true << 1 << 4 << 4 << 6;
+        QTest::newRow("ly count") << "ly"
+                                  << "X1" << true << 6 << 4 << 5 << 1;
+        QTest::newRow("ly code without item") << "ly"
+                                              << "X1" << false << 1 << 4 << 4 << 1;
+        QTest::newRow("sq count") << "sq"
+                                  << "X1" << true << 6 << 4 << 5 << 1;
+        QTest::newRow("bs remark") << "bs"
+                                   << "X1" << true << 8 << 4 << 4 << 8;
+        QTest::newRow("ly last line") << "ly"
+                                      << "X1" << true << 6 << 99 << 99 << 6;
     }
     void enterNavigation() {
         QFETCH(QString, kind);
@@ -139,9 +149,15 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("days");
-        QTest::newRow("purchase-in prices") << "cg" << "0" << "";
-        QTest::newRow("requisition keeps price") << "ly" << "" << "";
-        QTest::newRow("borrow days") << "jy" << "" << "0";
+        QTest::newRow("purchase-in prices") << "cg"
+                                            << "0"
+                                            << "";
+        QTest::newRow("requisition keeps price") << "ly"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("borrow days") << "jy"
+                                     << ""
+                                     << "0";
     }
     void emptyCellsOnRelease() {
         QFETCH(QString, kind);

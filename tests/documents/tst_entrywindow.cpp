@@ -10,6 +10,7 @@
 #include "widgets/SortableGrid.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -81,6 +82,22 @@ public:
     }
     QLineEdit* requester;
     QLineEdit* handler;
+
+protected:
+    SavePlan& plan() override { return plan_; }
+
+private:
+    StockDocumentPlan plan_;
+};
+
+// The supplier boxes as purchase-in has them.
+class SupplierWindow : public EntryWindow {
+public:
+    SupplierWindow() : EntryWindow(EntryKind::of("cg"), nullptr), plan_(EntryKind::of("cg")) {
+        addSupplierBoxes("CG");
+        addHeaderRow({{"商家名称：", supplierBox("MName")}, {"", supplierHint()}});
+        addHeaderRow({{"电话号码：", supplierBox("MPhone")}});
+    }
 
 protected:
     SavePlan& plan() override { return plan_; }
@@ -285,6 +302,28 @@ private slots:
         QCOMPARE(w.lines().cell(1, 7), QStringLiteral("8.5"));
         QCOMPARE(w.lines().itemId(1), QString::number(id));
         QCOMPARE(w.lines().row(), 2);
+    }
+
+    void supplierPicker() {
+        TestDatabase t;
+        t.db().exec("insert into UMerchant(MName, MPhone, MProson, MAddress, Remark, thePY) "
+                    "values('文具城', '010-1', '王', '北京', '老客户', 'WJC')");
+        SupplierWindow w;
+        showActive(&w);
+        QLineEdit* name = w.supplierBox("MName");
+        name->setFocus();
+        type(name, "wjc");
+        ModalAnswer pick = inPicker("TfrmFind", {Qt::Key_Return});
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(pick.ran());
+        QCOMPARE(name->text(), QStringLiteral("文具城"));
+        QCOMPARE(w.supplierBox("MRemark")->text(), QStringLiteral("老客户"));
+        QCOMPARE(w.supplierId(), QStringLiteral("1"));
+        QCOMPARE(w.focusWidget(), w.grid());
+        // Emptying the name empties the companions and the reference.
+        name->clear();
+        QCOMPARE(w.supplierBox("MPhone")->text(), QString());
+        QCOMPARE(w.supplierId(), QString());
     }
 };
 

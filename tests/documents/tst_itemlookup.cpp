@@ -153,9 +153,9 @@ private slots:
         EntryLines lines(EntryKind::of("db"));
         ItemLookup lookup(t.db(), lines);
         const QList<QPair<LookupContext, QString>> cases = {
-            {LookupContext{"", "", "2", false, ""}, "调拨仓库 不能为空！请选择 调拨仓库！"},
-            {LookupContext{"1", "", "", false, ""}, "入库仓库 不能为空！请选择 入库仓库！"},
-            {LookupContext{"1", "", "1", false, ""}, "调拨仓库 不能和 入库仓库 相同！"},
+            {LookupContext{"", "", "2", false, "", ""}, "调拨仓库 不能为空！请选择 调拨仓库！"},
+            {LookupContext{"1", "", "", false, "", ""}, "入库仓库 不能为空！请选择 入库仓库！"},
+            {LookupContext{"1", "", "1", false, "", ""}, "调拨仓库 不能和 入库仓库 相同！"},
         };
         for (const auto& c : cases) {
             const LookupOutcome out = lookup.run(c.first);
