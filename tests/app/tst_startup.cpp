@@ -341,7 +341,10 @@ private slots:
         QVERIFY(s.prepareDataFolder(dir));
         const bool changed = s.changeDatabaseKey("new");
         DM().db().close();
-        QFile::setPermissions(locked, privateFile);
+        // The engine gives the log files the rights of the database file.
+        for (const QString& f : {locked, file + "-wal", file + "-shm"})
+            if (QFile::exists(f))
+                QFile::setPermissions(f, privateFile);
 
         QVERIFY(!changed);
         QVERIFY2(prompt->lastText().contains("数据库密码没有更换"), qPrintable(prompt->lastText()));
