@@ -142,8 +142,7 @@ int main(int argc, char* argv[]) {
     fill(db);
     std::printf("database: %d items, %d stock rows, 300000 ledger rows, 200000 borrow lines "
                 "(%.1f s)\n",
-                items,
-                items * warehouses, double(t.elapsed()) / 1000.0);
+                items, items * warehouses, double(t.elapsed()) / 1000.0);
 
     QList<double> project, bare;
     for (int round = 0; round < rounds; ++round) {
