@@ -8,6 +8,7 @@
 #include "data/TfrmDM.h"
 #include "documents/DocumentSave.h"
 #include "documents/ItemLookup.h"
+#include "documents/PickerQueries.h"
 #include "documents/StockDocumentPlan.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,17 @@ void fill(Database& db) {
                  QStringLiteral("分类%1").arg(i % 40), QStringLiteral("物品%1").arg(i), pinyin(i)});
         for (int s = 1; s <= warehouses; ++s)
             db.exec("insert into UWare(AID, SID, WCount) values(?, ?, 1000000)", {i, s});
+    }
+    // Borrowings: 20,000 documents of 500 persons, 10 lines each.
+    for (int d = 0; d < 20000; ++d) {
+        const QString number = QStringLiteral("J%1").arg(d);
+        db.exec("insert into UOut_JC(theNum, theLYPro, myDate, theDate, theDel, SName) "
+                "values(?, ?, '2023-05-01', '2023-05-01', 0, '物品仓库')",
+                {number, QStringLiteral("人员%1").arg(d % 500)});
+        for (int l = 0; l < 10; ++l)
+            db.exec("insert into UOut_JC_Bill(theNum, AID, SID, theCount, GHCount, myID, theDel, "
+                    "thePrice, theGH) values(?, ?, 1, 2, ?, ?, 0, 2.5, 7)",
+                    {number, (d * 10 + l) % items + 1, l % 3 == 0 ? 2 : 0, l + 1});
     }
     // Years of earlier movements.
     for (int n = 0; n < 300000; ++n)
@@ -128,8 +140,9 @@ int main(int argc, char* argv[]) {
     QElapsedTimer t;
     t.start();
     fill(db);
-    std::printf("database: %d items, %d stock rows, 300000 ledger rows (%.1f s)\n", items,
-                items * warehouses, double(t.elapsed()) / 1000.0);
+    std::printf("database: %d items, %d stock rows, 300000 ledger rows, 200000 borrow lines "
+                "(%.1f s)\n",
+                items, items * warehouses, double(t.elapsed()) / 1000.0);
 
     QList<double> project, bare;
     for (int round = 0; round < rounds; ++round) {
@@ -160,5 +173,17 @@ int main(int argc, char* argv[]) {
                     found, median(catalogue), median(stock));
     }
     std::printf("item lookup by fragment: worst median %.1f ms (goal < 30)\n", worst);
+
+    // Return-in: a person's open borrow lines among 200,000.
+    QList<double> open;
+    int lines = 0;
+    for (int round = 0; round < rounds; ++round) {
+        t.restart();
+        lines = PickerQueries::openLines(db, PickerQueries::borrowLines,
+                                         QStringLiteral("人员%1").arg(round * 7), QString(), {})
+                    .count();
+        open << double(t.nsecsElapsed()) / 1e6;
+    }
+    std::printf("open borrow lines of one person (%d of 200000): %.1f ms\n", lines, median(open));
     return 0;
 }

@@ -24,6 +24,12 @@ EntryKind base(const char* code) {
     return k;
 }
 
+using Defaults = QList<QPair<QString, QString>>;
+const QPair<QString, QString> warehouseDefault{QStringLiteral("warehouse"),
+                                               QStringLiteral("theCK")};
+const QPair<QString, QString> handlerDefault{QStringLiteral("handler"), QStringLiteral("theJBR")};
+const QPair<QString, QString> approverDefault{QStringLiteral("approver"), QStringLiteral("thePZR")};
+
 const QString outWarehouse = s("出库仓库 不能为空！请选择 出库仓库！");
 const QString inWarehouse = s("入库仓库 不能为空！请选择 入库仓库！");
 
@@ -38,6 +44,7 @@ const QList<EntryKind>& EntryKind::all() {
         sq.quickCreateFrom = s("SQ");
         sq.emptyLinesMessage = s("申请物品明细 不能为空！");
         sq.successMessage = s("物品申请单 保存成功！");
+        sq.defaults = {handlerDefault};
         sq.size = QSize(840, 466);
 
         EntryKind cg = base("cg");
@@ -50,6 +57,9 @@ const QList<EntryKind>& EntryKind::all() {
         cg.warehouseMessage = inWarehouse;
         cg.emptyLinesMessage = s("采购入库明细 不能为空！");
         cg.successMessage = s("采购入库单 保存成功！");
+        cg.defaults = {warehouseDefault,
+                       handlerDefault,
+                       {QStringLiteral("purchaser"), QStringLiteral("theCGR")}};
         cg.size = QSize(840, 540);
 
         EntryKind th = base("th");
@@ -62,6 +72,9 @@ const QList<EntryKind>& EntryKind::all() {
         th.emptyLinesMessage = s("退货出库明细 不能为空！");
         th.shortStockText = s(" 的库存不足，不能领用！");
         th.successMessage = s("退货出库单 保存成功！");
+        th.defaults = {warehouseDefault,
+                       handlerDefault,
+                       {QStringLiteral("returner"), QStringLiteral("theCGR")}};
         th.size = QSize(840, 540);
 
         EntryKind ly = base("ly");
@@ -72,6 +85,7 @@ const QList<EntryKind>& EntryKind::all() {
         ly.emptyLinesMessage = s("领用出库明细 不能为空！");
         ly.shortStockText = s(" 的库存不足，不能领用！");
         ly.successMessage = s("领用出库单 保存成功！");
+        ly.defaults = {handlerDefault, warehouseDefault};
 
         EntryKind jy = base("jy");
         jy.columnCount = 13;
@@ -85,6 +99,7 @@ const QList<EntryKind>& EntryKind::all() {
         jy.emptyLinesMessage = s("借出出库明细 不能为空！");
         jy.shortStockText = s(" 的库存不足，不能借用！");
         jy.successMessage = s("借用出库单 保存成功！");
+        jy.defaults = {approverDefault, handlerDefault, warehouseDefault};
         jy.remarkWidth = 90;
         jy.size = QSize(910, 496);
 
@@ -95,6 +110,7 @@ const QList<EntryKind>& EntryKind::all() {
         gh.lookupBeforeFilter = true;
         gh.emptyLinesMessage = s("归还明细 不能为空！");
         gh.successMessage = s("归还入库单 保存成功！");
+        gh.defaults = {handlerDefault};
         gh.size = QSize(840, 466);
 
         EntryKind db = base("db");
@@ -106,6 +122,7 @@ const QList<EntryKind>& EntryKind::all() {
         db.emptyLinesMessage = s("调拨物品明细 不能为空！");
         db.shortStockText = s(" 的库存不足，不能调拨！");
         db.successMessage = s("物品调拨单 保存成功！");
+        db.defaults = {handlerDefault};
 
         EntryKind bs = base("bs");
         bs.stockColumn = 10;
@@ -113,6 +130,7 @@ const QList<EntryKind>& EntryKind::all() {
         bs.emptyLinesMessage = s("报损明细 不能为空！");
         bs.shortStockText = s(" 的库存不足，不能报损！");
         bs.successMessage = s("报损单 保存成功！");
+        bs.defaults = {approverDefault, handlerDefault, warehouseDefault};
 
         EntryKind by = base("by");
         by.stockColumn = 10;
@@ -120,6 +138,7 @@ const QList<EntryKind>& EntryKind::all() {
         by.warehouseMessage = inWarehouse;
         by.emptyLinesMessage = s("报溢明细 不能为空！");
         by.successMessage = s("报溢单 保存成功！");
+        by.defaults = {approverDefault, handlerDefault, warehouseDefault};
 
         return QList<EntryKind>{sq, cg, th, ly, jy, gh, db, bs, by};
     }();

@@ -3,6 +3,7 @@
 #include "data/DocumentKind.h"
 
 #include <QList>
+#include <QPair>
 #include <QSize>
 #include <QString>
 
@@ -47,6 +48,9 @@ struct EntryKind {
     QString emptyLinesMessage;
     QString shortStockText; // after code + " " + name; empty: no stock check
     QString successMessage;
+    // Header boxes (by field: "warehouse", "handler", ...) and the setting
+    // of the defaults row each starts with ("theCK", "theJBR", ...).
+    QList<QPair<QString, QString>> defaults;
     int remarkWidth = 80;
     QSize size;
 

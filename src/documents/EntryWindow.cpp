@@ -214,6 +214,21 @@ void EntryWindow::setWarehouse(const QString& field, const QString& id) {
         list->setCurrentIndex(id.isEmpty() ? -1 : list->findData(id, Qt::UserRole));
 }
 
+void EntryWindow::applyDefaults() {
+    const RunDefaults& d = RunDefaults::current();
+    const QHash<QString, QString> settings = {{QStringLiteral("theCK"), d.theCK},
+                                              {QStringLiteral("theJBR"), d.theJBR},
+                                              {QStringLiteral("theCGR"), d.theCGR},
+                                              {QStringLiteral("thePZR"), d.thePZR}};
+    for (const auto& def : kind_.defaults) {
+        const QString value = settings.value(def.second);
+        if (warehouses_.contains(def.first))
+            setWarehouse(def.first, value);
+        else if (auto* box = qobject_cast<QLineEdit*>(fields_.value(def.first)))
+            box->setText(value);
+    }
+}
+
 void EntryWindow::clearHeader() {
     for (QLineEdit* box : std::as_const(persons_))
         box->clear();

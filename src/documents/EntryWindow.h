@@ -86,7 +86,8 @@ protected:
 
     // What the kind gives.
     virtual SavePlan& plan() = 0;
-    virtual void applyDefaults() {}
+    // The kind's defaults from the settings row into their boxes.
+    virtual void applyDefaults();
     virtual void clearHeader();
     virtual QWidget* firstBox() const;
     virtual LookupContext lookupContext() const;

@@ -45,11 +45,6 @@ protected:
                               {"SName", warehouseName("warehouse")}};
         return plan_;
     }
-    void applyDefaults() override {
-        approver_->setText(RunDefaults::current().thePZR);
-        handler_->setText(RunDefaults::current().theJBR);
-        setWarehouse("warehouse", RunDefaults::current().theCK);
-    }
     QWidget* firstBox() const override { return approver_; }
 
 private:

@@ -7,15 +7,15 @@
 #include <memory>
 
 // Answers the next modal window once it shows: the action runs on it (or on
-// nullptr when none came).  Check ran() afterwards: the answer really ran.
+// nullptr when none came) and says whether it was the window it expected.
+// Check ran() afterwards: the answer really ran on that window.
 class ModalAnswer {
 public:
-    explicit ModalAnswer(std::function<void(QWidget*)> action)
+    explicit ModalAnswer(std::function<bool(QWidget*)> action)
         : ran_(std::make_shared<bool>(false)) {
         auto ran = ran_;
         QTimer::singleShot(0, [action = std::move(action), ran] {
-            *ran = true;
-            action(QApplication::activeModalWidget());
+            *ran = action(QApplication::activeModalWidget());
         });
     }
     bool ran() const { return *ran_; }

@@ -35,13 +35,14 @@ ModalAnswer inPicker(const char* name, QList<Qt::Key> keys, QString* caption = n
             qWarning("expected the picker %s", name);
             if (w && w->inherits("PickerDialog"))
                 static_cast<QDialog*>(w)->reject();
-            return;
+            return false;
         }
         if (caption)
             *caption = w->windowTitle();
         QWidget* grid = w->findChild<SortableGrid*>();
         for (Qt::Key k : keys)
             QTest::keyClick(grid, k);
+        return true;
     });
 }
 
@@ -281,21 +282,23 @@ private slots:
         QWidget* grid = w.grid();
         grid->setFocus();
         type(grid, "NEW1");
-        QString code;
-        ModalAnswer create([&code](QWidget* d) {
+        QString code, from;
+        ModalAnswer create([&code, &from](QWidget* d) {
             auto* dialog = qobject_cast<TfrmA_In*>(d);
             if (!dialog)
-                return;
+                return false;
             code = dialog->boxes()->edit("theNum")->text();
-            QCOMPARE(dialog->theFrom, QStringLiteral("SQ"));
+            from = dialog->theFrom;
             dialog->boxes()->edit("AName")->setText("订书机");
             dialog->boxes()->edit("AUnit")->setText("个");
             dialog->boxes()->edit("APrice")->setText("8.5");
             dialog->saveButton()->click();
+            return true;
         });
         QTest::keyClick(grid, Qt::Key_Return);
         QVERIFY(create.ran());
         QCOMPARE(code, QStringLiteral("NEW1"));
+        QCOMPARE(from, QStringLiteral("SQ"));
         const qint64 id = db.scalar("select ID from UArticle where theNum='NEW1'").toLongLong();
         QVERIFY(id > 0);
         QCOMPARE(w.lines().cell(1, 2), QStringLiteral("订书机"));
