@@ -14,14 +14,20 @@ void ensureSodium() {
 
 namespace PasswordHash {
 
+// Argon2id at the OWASP minimum for interactive logins: 19 MiB, two passes,
+// one lane (libsodium always uses one).  libsodium's own "interactive" preset
+// (64 MiB) cost a quarter of a second per login on a small machine for no
+// gain in an offline-attack model that the 19 MiB setting already covers.
+// Stored hashes carry their parameters, so older hashes keep verifying.
+const unsigned long long opsLimit = 2;
+const size_t memLimit = size_t(19) * 1024 * 1024;
+
 QString hash(const QString& password) {
     ensureSodium();
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    // Interactive limits: a login waits well under a second.
-    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str_alg(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
+                              opsLimit, memLimit, crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw DatabaseError(QStringLiteral("内存不足，无法保存密码。"));
     return QString::fromLatin1(out);
 }

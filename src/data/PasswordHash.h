@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 
 // Passwords are kept as salted slow hashes (Argon2id through libsodium);
 // the clear text never reaches the database.
 namespace PasswordHash {
+// The parameters new hashes are made with (see docs/performance.md).
+extern const unsigned long long opsLimit;
+extern const size_t memLimit;
 QString hash(const QString& password);
 // True when the password matches the stored hash.  A stored value that is
 // not a hash never matches.
