@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/Dialect.h"
 #include "data/GetPY.h"
 #include "data/LoginContext.h"
 #include "platform/Prompt.h"
@@ -252,10 +253,10 @@ qint64 EditCycle::writeNew() {
     const QString marks =
         QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     Transaction tx(db_);
-    db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(d_.table, columns.join(QStringLiteral(", ")), marks),
-             params);
-    r.key = db_.lastInsertId();
+    r.key = Dialect::insertReturningId(db_,
+                                       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(d_.table, columns.join(QStringLiteral(", ")), marks),
+                                       params, d_.key);
     if (d_.afterInsert)
         d_.afterInsert(db_, r);
     tx.commit();

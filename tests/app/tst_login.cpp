@@ -98,6 +98,26 @@ private slots:
         QCOMPARE(LoginService::grantedMenuCodes(), (QStringList{"102", "410"}));
     }
 
+    // Building the window reads nothing; a failing read when it shows is
+    // reported in the error box, and a failing login as well.
+    void loginWindowReadsWhenShown() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        t.db().exec("ALTER TABLE SUser RENAME TO SUserGone");
+        TfrmLogin w;
+        QVERIFY(prompt->shown.isEmpty());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(prompt->lastText().contains("SUser"), qPrintable(prompt->lastText()));
+        QCOMPARE(w.userBox()->count(), 0);
+        w.userBox()->addItem("系统管理员");
+        w.userBox()->setCurrentIndex(0);
+        prompt->shown.clear();
+        QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+        QVERIFY2(prompt->lastText().contains("SUser"), qPrintable(prompt->lastText()));
+        QVERIFY(w.isVisible());
+    }
+
     void loginWindowByKeyboard() {
         TestDatabase t;
         addUser(t.db(), "王五", "secret");
