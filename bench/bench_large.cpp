@@ -192,7 +192,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot copy %s/Data/db.edb\n", qPrintable(source));
         return 1;
     }
-    const QString key = AppSettings::databaseKey();
+    const QString key = AppSettings::databaseKey(source);
     if (sodium_init() < 0)
         return 1;
     registerWindows();

@@ -36,7 +36,7 @@ function(lansui_tests)
     target_link_libraries(${name} PRIVATE lansui_testsupport ${ARG_LIBS} Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANSUI_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANSUI_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0;LANSUI_XLS_HELPER=${PROJECT_BINARY_DIR}/lansui-xls"
       TIMEOUT 300)
   endforeach()
 endfunction()

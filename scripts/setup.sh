@@ -8,7 +8,7 @@ BUILD_DIR="${LANSUI_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libsqlcipher-dev libxlsxwriter-dev libzip-dev libfreexl-dev libsodium-dev
   fonts-wqy-microhei fonts-liberation fonts-dejavu-core
   unicode-data
@@ -29,6 +29,10 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# Compiler cache keyed on paths relative to the checkout, so that a fresh clone
+# or a second work tree reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 
 CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${CI:-}" = "true" ]; then CMAKE_ARGS+=(-DLANSUI_WERROR=ON); fi

@@ -3,6 +3,7 @@
 #include "admin/UnitSettings.h"
 #include "data/TfrmDM.h"
 #include "platform/Prompt.h"
+#include "widgets/SlotGuard.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -41,10 +42,17 @@ TfrmDept::TfrmDept(QWidget* parent) : QDialog(parent) {
     layout->addWidget(group);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmDept::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    Edit1->setText(UnitSettings::read(DM().db()));
+void TfrmDept::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (loaded_)
+        return;
+    loaded_ = true;
+    SlotGuard::run(this, [this] { Edit1->setText(UnitSettings::read(DM().db())); });
 }
 
 void TfrmDept::BitBtn1Click() {

@@ -16,10 +16,15 @@ public:
     QPushButton* saveButton() const { return BitBtn1; }
     QPushButton* exitButton() const { return BitBtn2; }
 
+protected:
+    // The name is read when the dialog is first shown.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BitBtn1Click();
 
     QLineEdit* Edit1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    bool loaded_ = false;
 };

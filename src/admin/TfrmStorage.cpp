@@ -11,6 +11,7 @@ TfrmStorage::TfrmStorage(QWidget* parent)
 }
 
 void TfrmStorage::closeEvent(QCloseEvent* event) {
-    prompt::info(this, QStringLiteral("如果您新增了仓库，请重新打开软件！"));
     MasterEditor::closeEvent(event);
+    if (event->isAccepted()) // not when the clerk chose to stay with an edit
+        prompt::info(this, QStringLiteral("如果您新增了仓库，请重新打开软件！"));
 }

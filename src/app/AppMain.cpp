@@ -1,6 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/AppInfo.h"
+#include "app/AppLook.h"
 #include "app/Application.h"
 #include "app/Fonts.h"
 #include "app/LoginService.h"
@@ -9,8 +10,6 @@
 #include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
 #include "data/AppSettings.h"
-#include "data/DatabaseError.h"
-#include "data/TfrmDM.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -40,23 +39,13 @@ QString readSecret(const QString& label) {
     return line;
 }
 
-// Re-encrypts the database with a new key and keeps the key in the settings.
-int changeKey() {
+// Re-encrypts the database with a new key and keeps the key for its folder.
+int changeKey(Startup& startup) {
     const QString key = readSecret(QStringLiteral("新的数据库密码："));
     if (key.isEmpty() || key != readSecret(QStringLiteral("再输入一次：")))
         return std::fputs("两次输入的密码不一致，或密码为空；密码没有更换。\n", stderr), 1;
-    try {
-        DM().db().rekey(key);
-    } catch (const DatabaseError& e) {
-        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+    if (!startup.changeDatabaseKey(key))
         return 1;
-    }
-    if (!AppSettings::setDatabaseKey(key)) {
-        // Without the new key in the settings the file could not be opened
-        // again: put the old key back.
-        DM().db().rekey(AppSettings::databaseKey());
-        return std::fputs("无法写入设置文件；密码没有更换。\n", stderr), 1;
-    }
     std::fputs("数据库密码已更换。\n", stdout);
     return 0;
 }
@@ -65,13 +54,14 @@ int changeKey() {
 
 int appMain(int argc, char* argv[]) {
     Q_INIT_RESOURCE(app);
-    // Changing the key is terminal work: it must run without a display too.
+    // Changing the key is terminal work: it never needs a display, even when
+    // the environment names one.
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--change-key") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        if (qstrcmp(argv[i], "--change-key") == 0)
             qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lansui"));
-    QApplication::setApplicationDisplayName(AppInfo::title);
+    AppLook::install();
     QApplication::setApplicationVersion(AppInfo::version);
 
     QCommandLineParser parser;
@@ -89,20 +79,12 @@ int appMain(int argc, char* argv[]) {
 
     Fonts::install();
 
-    Startup startup;
-    if (!startup.acquireInstanceLock())
-        return 0;
-    const QString dir = parser.isSet(dataDir) ? parser.value(dataDir) : AppSettings::dataDir();
-    if (!startup.prepareDataFolder(dir))
+    // Command-line modes report on stderr and never open a window.
+    Startup startup(parser.isSet(newKey) ? Startup::Mode::CommandLine : Startup::Mode::Window);
+    if (!startup.start(parser.isSet(dataDir) ? parser.value(dataDir) : AppSettings::dataDir()))
         return 1;
-    if (!startup.openDatabase())
-        return 1;
-    if (!Startup::myCheckData()) {
-        std::fputs("lansui: the database has no RUser or SUnit table; stopping.\n", stderr);
-        return 1;
-    }
     if (parser.isSet(newKey))
-        return changeKey();
+        return changeKey(startup);
 
     registerWindows();
     TfrmMain main;

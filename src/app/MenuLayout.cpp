@@ -1,5 +1,7 @@
 #include "app/MenuLayout.h"
 
+#include "data/DocumentKind.h"
+
 namespace MenuLayout {
 
 namespace {
@@ -8,6 +10,28 @@ MenuEntryDef e(const char* caption, char accel, const char* window, bool testsOw
                         QString::fromLatin1(window), testsOwn};
 }
 MenuEntryDef sep() { return MenuEntryDef{QStringLiteral("-"), QChar(), QString(), false}; }
+
+const DocumentKind& kind(const char* code) { return *DocumentKind::byCode(QLatin1String(code)); }
+
+// The entry window of a kind in the 物品 menu.
+MenuEntryDef entry(const char* code, bool testsOwn = true) {
+    const DocumentKind& k = kind(code);
+    return MenuEntryDef{k.caption, k.accel, k.windowClass, testsOwn};
+}
+
+// A kind's line list, query and statistics entries, with their accelerators.
+MenuEntryDef lineList(const char* code, char accel) {
+    const DocumentKind& k = kind(code);
+    return MenuEntryDef{k.lineListCaption, QChar::fromLatin1(accel), k.lineListWindow, false};
+}
+MenuEntryDef query(const char* code, bool testsOwn = false) {
+    const DocumentKind& k = kind(code);
+    return MenuEntryDef{k.queryCaption, k.accel, k.queryWindow, testsOwn};
+}
+MenuEntryDef statistics(const char* code, char accel) {
+    const DocumentKind& k = kind(code);
+    return MenuEntryDef{k.statisticsCaption, QChar::fromLatin1(accel), k.statisticsWindow, false};
+}
 } // namespace
 
 const QList<TopMenuDef>& menus() {
@@ -18,28 +42,19 @@ const QList<TopMenuDef>& menus() {
           e("数据清空", 'C', "TfrmClean"), sep(), e("更换背景", 'J', "TfrmBImage"), sep(),
           e("退出", 'X', "quit")}},
         {QStringLiteral("物品【&A】"), true,
-         {e("物品申请单", '1', "TfrmSQ_In", true), sep(), e("采购入库单", '2', "TfrmIN_CG", true),
-          e("退货出库单", '3', "TfrmOut_TH"), sep(), e("领用出库单", '4', "TfrmOut_LY", true),
-          e("借用出库单", '5', "TfrmOut_JC", true), sep(), e("归还入库单", '6', "TfrmIn_GH", true),
-          sep(), e("物品调拨单", '7', "TfrmDB_In", true), sep(),
-          e("报损出库单", '8', "TfrmOut_BS", true), e("报溢入库单", '9', "TfrmIn_BY", true)}},
+         {entry("sq"), sep(), entry("cg"), entry("th", false), sep(), entry("ly"), entry("jy"),
+          sep(), entry("gh"), sep(), entry("db"), sep(), entry("bs"), entry("by")}},
         {QStringLiteral("查询【&Q】"), true,
-         {e("库存物品一览表", 'A', "TfrmWare_Q", true), e("申请物品一览表", 'B', "TfrmYLB_SQ"),
-          e("采购物品一览表", 'C', "TfrmYLB_CG"), e("退货物品一览表", 'D', "TfrmYLB_TH"),
-          e("领用物品一览表", 'E', "TfrmYLB_LY"), e("借用物品一览表", 'F', "TfrmYLB_JC"),
-          e("归还物品一览表", 'G', "TfrmYLB_GH"), e("调拨物品一览表", 'H', "TfrmYLB_DB"),
-          e("报损物品一览表", 'I', "TfrmYLB_BS"), e("报溢物品一览表", 'J', "TfrmYLB_BY"), sep(),
-          e("物品申请查询", '1', "TfrmSQ_Q", true), e("采购入库查询", '2', "TfrmIn_CG_Q"),
-          e("退货出库查询", '3', "TfrmOut_TH_Q"), e("领用出库查询", '4', "TfrmOut_LY_Q"),
-          e("借用出库查询", '5', "TfrmOut_JC_Q"), e("归还入库查询", '6', "TfrmIn_GH_Q"),
-          e("物品调拨查询", '7', "TfrmDB_Q"), e("报损出库查询", '8', "TfrmOut_BS_Q"),
-          e("报溢入库查询", '9', "TfrmIn_BY_Q")}},
+         {e("库存物品一览表", 'A', "TfrmWare_Q", true), lineList("sq", 'B'), lineList("cg", 'C'),
+          lineList("th", 'D'), lineList("ly", 'E'), lineList("jy", 'F'), lineList("gh", 'G'),
+          lineList("db", 'H'), lineList("bs", 'I'), lineList("by", 'J'), sep(),
+          query("sq", true), query("cg"), query("th"), query("ly"), query("jy"), query("gh"),
+          query("db"), query("bs"), query("by")}},
         {QStringLiteral("统计【&S】"), true,
          {e("日报表", 'D', "TfrmBB_D", true), e("月报表", 'M', "TfrmBB_M"),
-          e("年报表", 'Y', "TfrmBB_Y"), sep(), e("采购入库统计", 'C', "TfrmTJ_CG"),
-          e("退货出库统计", 'T', "TfrmTJ_TH"), e("领用出库统计", 'L', "TfrmTJ_LY"),
-          e("借用出库统计", 'J', "TfrmTJ_JY"), e("报损出库统计", 'S', "TfrmTJ_BS"),
-          e("报溢入库统计", 'Y', "TfrmTJ_BY")}},
+          e("年报表", 'Y', "TfrmBB_Y"), sep(), statistics("cg", 'C'), statistics("th", 'T'),
+          statistics("ly", 'L'), statistics("jy", 'J'), statistics("bs", 'S'),
+          statistics("by", 'Y')}},
         {QStringLiteral("基础设置【&B】"), true,
          {e("单位设置", 'D', "TfrmDept"), e("部门设置", 'U', "TfrmDepartment"), sep(),
           e("人员管理", 'P', "TfrmPerson"), e("人员查询", 'R', "TfrmP_Q"),

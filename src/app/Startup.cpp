@@ -12,40 +12,118 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <cstdio>
 
-Startup::Startup() = default;
-Startup::~Startup() = default;
+namespace {
 
-QString Startup::defaultLockPath() { return QDir::tempPath() + QStringLiteral("/lansui-Article.lock"); }
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
-bool Startup::acquireInstanceLock(const QString& lockPath) {
-    lock_ = std::make_unique<QLockFile>(lockPath);
-    // A lock left by a crashed process is taken over: QLockFile checks
-    // whether its owner still runs.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        lock_.reset();
-        prompt::warning(nullptr, AppInfo::title + QStringLiteral(" 已经打开了！"),
-                        QStringLiteral("警告"));
+void printError(const QString& text) {
+    std::fprintf(stderr, "lansui: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+// What a command-line mode uses instead of dialogs: every message goes to
+// stderr, every question is answered No and every file choice cancelled, so
+// nothing can wait for a window that nobody sees.
+class TerminalPrompt : public PromptHandler {
+public:
+    void message(QWidget*, const QString& text, const QString&, Icon) override { printError(text); }
+    bool question(QWidget*, const QString& text, const QString&, bool) override {
+        printError(text);
         return false;
     }
-    return true;
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return QString();
+    }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return QString();
+    }
+    QString folder(QWidget*, const QString&, const QString&) override { return QString(); }
+};
+
+// True when the file opens with the key on a connection of its own.
+bool opensWith(const QString& path, const QString& key) {
+    Database check;
+    try {
+        check.open(path, key);
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+Startup::Startup(Mode mode) : mode_(mode) {
+    if (mode_ == Mode::CommandLine)
+        prompt::setHandler(std::make_unique<TerminalPrompt>());
+}
+
+Startup::~Startup() = default;
+
+void Startup::report(const QString& text, const QString& caption, bool warning) const {
+    printError(text);
+    if (mode_ == Mode::CommandLine)
+        return;
+    if (warning)
+        prompt::warning(nullptr, text, caption);
+    else
+        prompt::error(nullptr, text, caption);
+}
+
+bool Startup::refuse(const QString& text) const {
+    report(text);
+    return false;
+}
+
+bool Startup::start(const QString& dataDir) {
+    if (!prepareDataFolder(dataDir) || !acquireInstanceLock())
+        return false;
+    AppSettings::tighten();
+    return openDatabase();
 }
 
 bool Startup::prepareDataFolder(const QString& dataDir) {
+    // An empty name would silently mean the current folder.
+    if (dataDir.trimmed().isEmpty())
+        return refuse(QStringLiteral("数据文件夹不能为空，请指定数据文件夹。"));
     const QString dir = QDir(dataDir).absolutePath();
-    LoginContext& ctx = LoginContext::current();
-    for (const QString& sub : {QStringLiteral("Data"), QStringLiteral("Image"), QStringLiteral("Files")}) {
-        if (!QDir().mkpath(dir + QLatin1Char('/') + sub)) {
-            prompt::error(nullptr, QStringLiteral("无法创建数据文件夹：%1")
-                                       .arg(QDir::toNativeSeparators(dir + QLatin1Char('/') + sub)));
-            return false;
-        }
+    for (const QString& sub :
+         {QString(), QStringLiteral("/Data"), QStringLiteral("/Image"), QStringLiteral("/Files")}) {
+        if (!QDir().mkpath(dir + sub))
+            return refuse(QStringLiteral("无法创建数据文件夹：%1").arg(native(dir + sub)));
+        AppSettings::makePrivate(dir + sub);
     }
+    LoginContext& ctx = LoginContext::current();
     ctx.AppPath = dir + QLatin1Char('/');
     ctx.Edition = AppInfo::edition;
     ctx.VersionText = AppInfo::version;
     return true;
+}
+
+QString Startup::lockPath() {
+    return LoginContext::current().AppPath + QStringLiteral("Data/lansui.lock");
+}
+
+bool Startup::acquireInstanceLock() {
+    lock_ = std::make_unique<QLockFile>(lockPath());
+    // A lock left by a crashed process is taken over: QLockFile checks
+    // whether its owner still runs.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0))
+        return true;
+    const QLockFile::LockError error = lock_->error();
+    lock_.reset();
+    if (error == QLockFile::LockFailedError) {
+        report(AppInfo::title + QStringLiteral(" 已经打开了！"), QStringLiteral("警告"), true);
+        return false;
+    }
+    // The folder cannot be written: the database could not be either.
+    return refuse(QStringLiteral("数据文件夹 %1 不能写入，程序不能运行。请检查文件夹的权限。")
+                      .arg(native(LoginContext::current().AppPath + QStringLiteral("Data"))));
 }
 
 QString Startup::databasePath() {
@@ -54,16 +132,19 @@ QString Startup::databasePath() {
 
 bool Startup::openDatabase() {
     const QString path = databasePath();
-    const QString key = AppSettings::databaseKey();
+    const QString key = AppSettings::databaseKey(LoginContext::current().AppPath);
     Database& db = DM().db();
     try {
-        if (!QFileInfo::exists(path)) {
+        const QFileInfo file(path);
+        if (!file.exists()) {
             // Build the new file under another name and put it in place only
             // when it is complete, so a failure leaves nothing half-made.
             const QString building = path + QStringLiteral(".new");
             QFile::remove(building);
             try {
                 db.create(building, key);
+                // Private before the first page is written.
+                AppSettings::makePrivate(building);
                 Schema::create(db);
                 db.close();
             } catch (...) {
@@ -73,21 +154,119 @@ bool Startup::openDatabase() {
             }
             if (!QFile::rename(building, path)) {
                 QFile::remove(building);
-                throw DatabaseError(QStringLiteral("无法创建数据库文件：%1")
-                                        .arg(QDir::toNativeSeparators(path)));
+                throw DatabaseError(QStringLiteral("无法创建数据库文件：%1").arg(native(path)));
             }
+        } else {
+            if (file.size() == 0)
+                return refuse(
+                    QStringLiteral("数据库文件 %1 是空文件，不是有效的数据库，程序不能运行。")
+                        .arg(native(path)));
+            // Opening for writing changes nothing; it only asks whether we may.
+            QFile probe(path);
+            if (!probe.open(QIODevice::ReadWrite))
+                return refuse(
+                    QStringLiteral("数据库文件 %1 是只读的，程序不能运行。请检查文件的权限。\n%2")
+                        .arg(native(path), probe.errorString()));
+            probe.close();
+            AppSettings::makePrivate(path);
         }
-        db.open(path, key);
+        openWithFolderKey(path);
+        const QStringList missing = missingCoreTables();
+        if (!missing.isEmpty()) {
+            db.close();
+            return refuse(
+                QStringLiteral("数据库文件 %1 缺少数据表 %2，不是本程序的数据库，程序不能运行。")
+                    .arg(native(path), missing.join(QStringLiteral("、"))));
+        }
         Schema::upgrade(db);
     } catch (const DatabaseError& e) {
         db.close();
-        prompt::error(nullptr, e.message());
-        return false;
+        return refuse(e.message());
     }
     return true;
 }
 
-bool Startup::myCheckData() {
+void Startup::openWithFolderKey(const QString& path) {
+    const QString folder = LoginContext::current().AppPath;
+    const QString current = AppSettings::databaseKey(folder);
+    const QString pending = AppSettings::pendingDatabaseKey(folder);
+    Database& db = DM().db();
+    try {
+        db.open(path, current);
+        openedKey_ = current;
+    } catch (const DatabaseError&) {
+        if (pending.isEmpty() || !opensWith(path, pending))
+            throw;
+        // A key change re-encrypted the file but stopped before keeping the
+        // new key: finish it.
+        db.open(path, pending);
+        openedKey_ = pending;
+        if (!AppSettings::setDatabaseKey(folder, pending))
+            printError(QStringLiteral("无法把新的数据库密码写入设置文件 %1。")
+                           .arg(native(AppSettings::filePath())));
+        else
+            AppSettings::clearPendingDatabaseKey(folder);
+        return;
+    }
+    // A key change stopped before the file was re-encrypted: forget it.
+    if (!pending.isEmpty())
+        AppSettings::clearPendingDatabaseKey(folder);
+}
+
+bool Startup::changeDatabaseKey(const QString& newKey) {
+    const QString folder = LoginContext::current().AppPath;
+    const QString path = databasePath();
+    const QString oldKey = openedKey_.isEmpty() ? AppSettings::databaseKey(folder) : openedKey_;
+    Database& db = DM().db();
+    const QString unchanged = QStringLiteral("数据库密码没有更换，原密码仍然有效。");
+    const QString settingsFile = native(AppSettings::filePath());
+
+    // The new key is known before the file takes it, so an interruption
+    // anywhere below leaves a key that opens the file.
+    if (!AppSettings::setPendingDatabaseKey(folder, newKey))
+        return refuse(QStringLiteral("无法写入设置文件 %1。").arg(settingsFile) + unchanged);
+    try {
+        db.rekey(newKey);
+    } catch (const DatabaseError& e) {
+        AppSettings::clearPendingDatabaseKey(folder);
+        return refuse(e.message() + QLatin1Char('\n') + unchanged);
+    }
+    QString failure;
+    if (!opensWith(path, newKey))
+        failure = QStringLiteral("数据库文件 %1 没有用新密码重新加密。").arg(native(path));
+    else if (!AppSettings::setDatabaseKey(folder, newKey))
+        failure = QStringLiteral("无法写入设置文件 %1。").arg(settingsFile);
+    if (failure.isEmpty()) {
+        AppSettings::clearPendingDatabaseKey(folder);
+        openedKey_ = newKey;
+        return true;
+    }
+    // Put the old key back and make sure the file opens with it again.
+    try {
+        db.rekey(oldKey);
+    } catch (const DatabaseError&) {
+        // Whether the file opens with the old key is checked just below.
+    }
+    if (opensWith(path, oldKey)) {
+        AppSettings::clearPendingDatabaseKey(folder);
+        return refuse(failure + unchanged);
+    }
+    return refuse(failure +
+                  QStringLiteral("原密码也无法打开数据库文件；新密码保存在设置文件 %1 中，"
+                                 "下次启动时会再试。")
+                      .arg(settingsFile));
+}
+
+QStringList Startup::missingCoreTables() {
     const QStringList tables = DM().db().userTables();
-    return tables.contains(QStringLiteral("RUser")) && tables.contains(QStringLiteral("SUnit"));
+    QStringList missing;
+    for (const QString& core :
+         {QStringLiteral("RUser"), QStringLiteral("SUnit"), QStringLiteral("SUser")})
+        if (!tables.contains(core))
+            missing << core;
+    return missing;
+}
+
+bool Startup::myCheckData() {
+    return missingCoreTables().isEmpty();
 }

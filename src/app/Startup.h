@@ -1,36 +1,62 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLockFile;
 
-// The steps before login: one instance only, the data folder, the database
-// (created on first run) and the core-table check.
+// The steps before login: the data folder, one program per data folder, the
+// database (created on first run) and the core-table check.  Every refusal
+// is printed on stderr and, when a window may be shown, in a message box;
+// nothing is written to a database that is refused.
 class Startup {
 public:
-    Startup();
+    // A command-line mode never shows a window: it reports on stderr only.
+    enum class Mode { Window, CommandLine };
+
+    explicit Startup(Mode mode = Mode::Window);
     ~Startup();
 
-    // Takes the system-wide "Article" lock; false when another instance
-    // holds it (the warning has been shown).
-    bool acquireInstanceLock(const QString& lockPath = defaultLockPath());
-    static QString defaultLockPath();
+    // Every step below in order; false when the program must stop (the
+    // reason has been reported).
+    bool start(const QString& dataDir);
 
-    // Sets AppPath to dataDir (made absolute, with its sub-folders created).
-    // Returns false with a message shown when the folder cannot be made.
+    // Sets AppPath to dataDir (made absolute, with its private sub-folders
+    // created).  An empty dataDir is refused.
     bool prepareDataFolder(const QString& dataDir);
 
-    // Opens AppPath/Data/db.edb with the key from the settings, creating it
-    // with its initial rows when missing.  Shows the engine's text and
-    // returns false on failure.
+    // Takes Data/lansui.lock in the data folder; false when another program
+    // uses the folder or the folder cannot be written.
+    bool acquireInstanceLock();
+    static QString lockPath();
+
+    // Opens AppPath/Data/db.edb with the folder's key (finishing or undoing
+    // an interrupted key change), creating it with its initial rows when
+    // missing.  An empty, read-only or foreign file, or one without the core
+    // tables, is refused untouched.
     bool openDatabase();
 
-    // True when the tables RUser and SUnit exist.
+    // Re-encrypts the open database with newKey.  The key is kept for this
+    // data folder only once the file opens with it; on any failure the old
+    // key stays and the reason is reported.
+    bool changeDatabaseKey(const QString& newKey);
+
+    // True when the core tables exist.
     static bool myCheckData();
+    static QStringList missingCoreTables();
 
     static QString databasePath();
 
+    // Prints the text on stderr and, in window mode, shows it.
+    void report(const QString& text, const QString& caption = QString(),
+                bool warning = false) const;
+
 private:
+    void openWithFolderKey(const QString& path);
+    bool refuse(const QString& text) const;
+
+    Mode mode_;
     std::unique_ptr<QLockFile> lock_;
+    QString openedKey_; // the key the database was opened with here
 };

@@ -4,6 +4,7 @@
 #include "app/LoginService.h"
 #include "data/TfrmDM.h"
 #include "platform/Prompt.h"
+#include "widgets/SlotGuard.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -66,8 +67,6 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     ComboBox1->setObjectName(QStringLiteral("userBox"));
     ComboBox1->setFont(bold);
     ComboBox1->setMinimumWidth(200);
-    ComboBox1->setModel(DM().DBComSUser());
-    ComboBox1->setCurrentIndex(-1);
     form->addRow(QStringLiteral("用  户  名："), ComboBox1);
 
     Edit1 = new QLineEdit(group);
@@ -106,7 +105,23 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     setFixedSize(420, sizeHint().height());
 }
 
+void TfrmLogin::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (usersLoaded_)
+        return;
+    usersLoaded_ = true;
+    // The user list is read when the window first shows, never while it is built.
+    SlotGuard::run(this, [this] {
+        ComboBox1->setModel(DM().DBComSUser());
+        ComboBox1->setCurrentIndex(-1);
+    });
+}
+
 void TfrmLogin::BitBtn1Click() {
+    SlotGuard::run(this, [this] { tryLogin(); });
+}
+
+void TfrmLogin::tryLogin() {
     const QString name = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
     switch (LoginService::login(name, Edit1->text())) {
     case LoginService::Result::NoUserName:

@@ -22,7 +22,13 @@ signals:
 public slots:
     void BitBtn1Click(); // 登录
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void tryLogin();
+
+    bool usersLoaded_ = false;
     QComboBox* ComboBox1;
     QLineEdit* Edit1;
     QPushButton* BitBtn1;

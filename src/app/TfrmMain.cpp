@@ -8,7 +8,9 @@
 #include "data/AppSettings.h"
 #include "data/LoginContext.h"
 #include "platform/Desktop.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Prompt.h"
+#include "widgets/SlotGuard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -66,7 +67,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmMain::~TfrmMain() {
     // Child windows go after our members; they must not clear markers then.
-    for (QMdiSubWindow* w : mdi_->subWindowList())
+    // Closed ones waiting for deletion are no longer listed but still ours.
+    for (QMdiSubWindow* w : mdi_->findChildren<QMdiSubWindow*>())
         disconnect(w, nullptr, this, nullptr);
 }
 
@@ -120,6 +122,13 @@ void TfrmMain::buildToolBar() {
         b->setFixedSize(60, 60);
         const QString window = tools[i].second;
         connect(b, &QToolButton::clicked, this, [this, window] { runCommand(window); });
+        // The button looks as its menu entry is: greyed when the entry is
+        // disabled or not granted.
+        if (QAction* a = actions_.value(window)) {
+            auto follow = [b, a] { b->setEnabled(a->isEnabled() && a->isVisible()); };
+            connect(a, &QAction::changed, b, follow);
+            follow();
+        }
         bar->addWidget(b);
         toolButtons_ << b;
     }
@@ -165,10 +174,12 @@ void TfrmMain::applyGrantedCodes(const QStringList& codes) {
     }
 }
 
-void TfrmMain::closeMarkedChildren() {
+bool TfrmMain::closeMarkedChildren() {
+    bool closed = true;
     for (QMdiSubWindow* w : mdi_->subWindowList())
         if (w->property(markerProperty).toBool())
-            w->close();
+            closed = w->close() && closed; // a window with an unsaved edit may stay
+    return closed;
 }
 
 QWidget* TfrmMain::openWindow(const QString& window, const QString& option, bool setMarker) {
@@ -221,8 +232,10 @@ void TfrmMain::runCommand(const QString& window) {
         showWebSite();
         return;
     }
-    closeMarkedChildren();
-    openWindow(window, QString(), true);
+    if (!closeMarkedChildren())
+        return; // the clerk stayed with an edit
+    // Building a window may read the database: an error stops here.
+    SlotGuard::run(this, [&] { openWindow(window, QString(), true); });
 }
 
 void TfrmMain::afterLogin() {
@@ -230,14 +243,21 @@ void TfrmMain::afterLogin() {
     panels_[2]->setText(ctx.UserName);
     panels_[4]->setText(ctx.WorkDate);
 
-    StartupAlerts::loadDefaults();
+    // Each step on its own: a failing alert does not keep the others away.
+    SlotGuard::run(this, [] { StartupAlerts::loadDefaults(); });
     const RunDefaults& d = RunDefaults::current();
-    if (d.theTX && StartupAlerts::overdueBorrowCount() > 0)
-        openWindow(QStringLiteral("TfrmYLB_JC"), QStringLiteral("超出归还天数"), false);
-    if (d.YJMin && StartupAlerts::belowMinimumCount() > 0)
-        openWindow(QStringLiteral("TfrmWare_Q"), QStringLiteral("低于最低库存"), false);
-    if (d.YJMax && StartupAlerts::aboveMaximumCount() > 0)
-        openWindow(QStringLiteral("TfrmWare_Q"), QStringLiteral("高于最高库存"), false);
+    SlotGuard::run(this, [&] {
+        if (d.theTX && StartupAlerts::overdueBorrowCount() > 0)
+            openWindow(QStringLiteral("TfrmYLB_JC"), QStringLiteral("超出归还天数"), false);
+    });
+    SlotGuard::run(this, [&] {
+        if (d.YJMin && StartupAlerts::belowMinimumCount() > 0)
+            openWindow(QStringLiteral("TfrmWare_Q"), QStringLiteral("低于最低库存"), false);
+    });
+    SlotGuard::run(this, [&] {
+        if (d.YJMax && StartupAlerts::aboveMaximumCount() > 0)
+            openWindow(QStringLiteral("TfrmWare_Q"), QStringLiteral("高于最高库存"), false);
+    });
     loadBackground();
 }
 
@@ -266,15 +286,19 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::showHelp() {
     // The manual ships inside the program; it is written out so the
-    // browser can show it.
+    // browser can show it, into the user's private folder (a fixed name in a
+    // shared folder could be a link planted by someone else).
     QFile source(QStringLiteral(":/manual/manual.html"));
-    const QString target = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-                           QStringLiteral("/lansui-manual.html");
-    if (source.open(QIODevice::ReadOnly)) {
-        QFile out(target);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(source.readAll());
+    QString error;
+    const QString dir = PrivateFiles::folder(&error);
+    if (dir.isEmpty() || !source.open(QIODevice::ReadOnly) ||
+        !PrivateFiles::replaceFile(dir, QStringLiteral("lansui-manual.html"), source.readAll(),
+                                   &error)) {
+        prompt::error(this, QStringLiteral("无法打开帮助文件：%1")
+                                .arg(error.isEmpty() ? source.errorString() : error));
+        return;
     }
+    const QString target = dir + QStringLiteral("/lansui-manual.html");
     if (!Desktop::open(QUrl::fromLocalFile(target)))
         prompt::info(this, QStringLiteral("无法打开浏览器。帮助文件在：%1")
                                .arg(QDir::toNativeSeparators(target)));
@@ -287,10 +311,16 @@ void TfrmMain::showWebSite() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (prompt::question(this, QStringLiteral("确认要退出 %1 吗？ ^_^ ").arg(AppInfo::title),
-                         QStringLiteral("确认退出"), true)) {
-        event->accept();
-    } else {
+    if (!prompt::question(this, QStringLiteral("确认要退出 %1 吗？ ^_^ ").arg(AppInfo::title),
+                          QStringLiteral("确认退出"), true)) {
         event->ignore();
+        return;
     }
+    // Child windows close first, so that an unsaved edit is asked about.
+    mdi_->closeAllSubWindows();
+    if (!mdi_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }

@@ -50,7 +50,7 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
-    void closeMarkedChildren();
+    bool closeMarkedChildren(); // false when one stays open
     void loadBackground();
     void applyBackground();
     void showHelp();

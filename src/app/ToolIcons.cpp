@@ -85,4 +85,84 @@ QPixmap background(const QSize& size) {
     return pm;
 }
 
+QPixmap emblem(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0); // drawn on a 64-unit square
+
+    // The tile, as the tool buttons have it.
+    const QColor base(0x1f, 0x5f, 0x8b);
+    QLinearGradient g(0, 0, 0, 64);
+    g.setColorAt(0, base.lighter(140));
+    g.setColorAt(1, base);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(1, 1, 62, 62), 11.5, 11.5);
+    p.fillPath(tile, g);
+    p.setPen(QPen(base.darker(140), 1.2));
+    p.drawPath(tile);
+
+    // A misty hill behind.
+    p.save();
+    p.setClipPath(tile);
+    QPainterPath hill;
+    hill.moveTo(0, 50);
+    hill.cubicTo(14, 36, 26, 38, 36, 46);
+    hill.cubicTo(44, 40, 54, 38, 64, 44);
+    hill.lineTo(64, 64);
+    hill.lineTo(0, 64);
+    hill.closeSubpath();
+    p.fillPath(hill, QColor(255, 255, 255, 70));
+    p.restore();
+
+    // The ear: a bending stalk with grains on both sides and a leaf.
+    const QColor grain(0xff, 0xd5, 0x4f);
+    QPainterPath stalk;
+    stalk.moveTo(30, 58);
+    stalk.cubicTo(31, 42, 33, 26, 42, 10);
+    p.setPen(QPen(grain.darker(115), 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(stalk);
+    QPainterPath leaf;
+    leaf.moveTo(30.5, 50);
+    leaf.cubicTo(22, 44, 16, 44, 12, 47);
+    leaf.cubicTo(18, 49, 24, 50, 30.5, 52);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xa5, 0xd6, 0x7a));
+    p.drawPath(leaf);
+    p.setBrush(grain);
+    for (int k = 0; k < 5; ++k) {
+        const qreal t = 0.35 + k * 0.14;
+        const QPointF at = stalk.pointAtPercent(t);
+        const qreal angle = stalk.angleAtPercent(t);
+        for (int side : {-1, 1}) {
+            p.save();
+            p.translate(at);
+            p.rotate(-angle + 90 + side * 38);
+            p.drawEllipse(QPointF(0, -5.5), 3.1, 5.6);
+            p.restore();
+        }
+    }
+    const QPointF tip = stalk.pointAtPercent(1.0);
+    p.save();
+    p.translate(tip);
+    p.rotate(-stalk.angleAtPercent(1.0) + 90);
+    p.drawEllipse(QPointF(0, -3.5), 2.8, 5);
+    p.restore();
+    p.end();
+    return pm;
+}
+
+QList<int> emblemSizes() {
+    return {16, 24, 32, 48, 64, 128, 256};
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : emblemSizes())
+        icon.addFile(QStringLiteral(":/icons/lansui-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace ToolIcons

@@ -29,8 +29,6 @@ ArticleBoxes::ArticleBoxes(Order order, QWidget* parent)
     : QGroupBox(QStringLiteral("物品信息"), parent) {
     setObjectName(QStringLiteral("articleBoxes"));
     category_ = new QComboBox(this);
-    category_->setModel(DM().DBComAType());
-    category_->setCurrentIndex(-1);
 
     QList<BoxLayout> boxList;
     if (order == Order::CodeFirst)
@@ -69,6 +67,11 @@ ArticleBoxes::ArticleBoxes(Order order, QWidget* parent)
         boxes_.insert(column, box);
         order_ << box;
     }
+}
+
+void ArticleBoxes::loadLists() {
+    category_->setModel(DM().DBComAType());
+    category_->setCurrentIndex(-1);
 }
 
 QLineEdit* ArticleBoxes::edit(const QString& column) const {

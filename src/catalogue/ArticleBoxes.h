@@ -19,6 +19,8 @@ public:
         CategoryFirst, // 物品分类, 物品编码, 物品名称
     };
     explicit ArticleBoxes(Order order, QWidget* parent = nullptr);
+    // Fills the category list (reads the database; not done while building).
+    void loadLists();
 
     void setArticle(const Article& a);
     // The typed values, trimmed; ID and the other columns as last set.

@@ -76,6 +76,7 @@ void ArticleDialog::showEvent(QShowEvent* event) {
         return;
     shown_ = true;
     try {
+        boxes_->loadLists();
         load();
     } catch (const DatabaseError& e) {
         prompt::error(this, QStringLiteral("读取物品失败：\n%1").arg(e.message()));

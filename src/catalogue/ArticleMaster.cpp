@@ -81,9 +81,11 @@ EditDescriptor descriptor() {
     d.focusAlias = nameAlias;
     d.pinyinColumn = QStringLiteral("thePY");
 
-    EditCheck duplicate =
-        EditCheck::unique(codeAlias, QStringLiteral("物品编码 添加重复！")); // new items only
+    // Purchases and labels find items by code: a modified code may not take
+    // another item's either.
+    EditCheck duplicate = EditCheck::unique(codeAlias, QStringLiteral("物品编码 添加重复！"));
     duplicate.focus = false;
+    duplicate.onModify = true;
     d.checks = {
         EditCheck::notEmpty(codeAlias, QStringLiteral("物品编码 不能为空！请重新录入！")),
         EditCheck::notEmpty(nameAlias, QStringLiteral("物品名称 不能为空！请重新录入！")),

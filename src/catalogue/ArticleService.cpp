@@ -1,13 +1,15 @@
 #include "catalogue/ArticleService.h"
 
 #include "data/Database.h"
+#include "data/Dialect.h"
 #include "data/GetPY.h"
 #include "data/LoginContext.h"
 #include "data/NumberText.h"
 
 namespace {
+// check() has refused anything else.
 QVariant price(const QString& text) {
-    return text.toDouble();
+    return NumberText::finiteNumber(text).value_or(0.0);
 }
 
 QString pinyinOf(const QString& name) {
@@ -57,13 +59,17 @@ Refusal ArticleService::check(const Article& a, bool newItem) {
     for (const auto& r : required)
         if (r.value.isEmpty())
             return {QString::fromUtf8(r.message), QLatin1String(r.field)};
-    bool ok = false;
-    a.APrice.toDouble(&ok);
-    if (!ok)
+    if (!NumberText::finiteNumber(a.APrice))
         return {QStringLiteral("单价 必须是数字！"), QStringLiteral("APrice")};
-    if (newItem &&
-        !db_.query(QStringLiteral("select ID from UArticle Where theNum = ?"), {a.theNum})
-             .isEmpty())
+    // A changed code may not take another item's code either: purchases and
+    // labels find items by code.
+    QString sql = QStringLiteral("select ID from UArticle Where theNum = ?");
+    Params params{a.theNum};
+    if (!newItem) {
+        sql += QStringLiteral(" and ID <> ?");
+        params << a.ID;
+    }
+    if (!db_.query(sql, params).isEmpty())
         return {QStringLiteral("物品编码 添加重复！"), QStringLiteral("theNum")};
     return {};
 }
@@ -99,12 +105,13 @@ Article ArticleService::create(Article a) {
     a.YJMin = QStringLiteral("9");
     a.YJMax = QStringLiteral("99");
     a.theYJ = QStringLiteral("否");
-    db_.exec(QStringLiteral("INSERT INTO UArticle (theNum, theDate, AType, AName, AStandard, "
-                            "AUnit, APrice, thePY, Remark, YJMin, YJMax, theYJ, FJCount) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 9, 99, ?, 0)"),
-             {a.theNum, a.theDate, a.AType, a.AName, a.AStandard, a.AUnit, price(a.APrice), a.thePY,
-              a.Remark, a.theYJ});
-    a.ID = db_.lastInsertId();
-    a.APrice = NumberText::plain(a.APrice.toDouble());
+    a.ID = Dialect::insertReturningId(
+        db_,
+        QStringLiteral("INSERT INTO UArticle (theNum, theDate, AType, AName, AStandard, "
+                       "AUnit, APrice, thePY, Remark, YJMin, YJMax, theYJ, FJCount) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 9, 99, ?, 0)"),
+        {a.theNum, a.theDate, a.AType, a.AName, a.AStandard, a.AUnit, price(a.APrice), a.thePY,
+         a.Remark, a.theYJ});
+    a.APrice = NumberText::plain(price(a.APrice).toDouble());
     return a;
 }

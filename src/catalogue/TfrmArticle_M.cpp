@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "widgets/EditCycle.h"
 #include "widgets/RowSetModel.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/SortableGrid.h"
 
 #include <QAction>
@@ -88,7 +89,8 @@ void TfrmArticle_M::N_FJClick() {
     TfrmA_FJ dialog(this);
     dialog.theAID = id;
     dialog.theFrom = QStringLiteral("Article_M");
-    connect(&dialog, &TfrmA_FJ::closed, this, &TfrmArticle_M::myRefAt);
+    connect(&dialog, &TfrmA_FJ::closed, this,
+            SlotGuard::slot(this, [this](qint64 aid) { myRefAt(aid); }));
     dialog.exec();
 }
 

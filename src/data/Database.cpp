@@ -8,6 +8,10 @@
 
 namespace {
 
+// Enough for every statement the program builds from its fixed pieces; IN
+// lists of varying length are the only texts that multiply.
+constexpr int cacheLimit = 256;
+
 QString engineText(sqlite3* db, int rc) {
     QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     if (msg.isEmpty())
@@ -23,13 +27,125 @@ QString keyLiteral(const QString& key) {
     return QLatin1Char('\'') + k + QLatin1Char('\'');
 }
 
+bool isBusyCode(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// Statements that change the schema or the connection's state are run once
+// and not kept: they are rare, and a kept one could outlive what it names.
+bool changesSchemaOrState(const QByteArray& text) {
+    const QByteArray head = text.trimmed().left(10).toUpper();
+    for (const char* word :
+         {"CREATE", "DROP", "ALTER", "PRAGMA", "BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT",
+          "RELEASE", "VACUUM", "ATTACH", "DETACH", "ANALYZE", "REINDEX"})
+        if (head.startsWith(word))
+            return true;
+    return false;
+}
+
+bool changesSchema(const QByteArray& text) {
+    const QByteArray head = text.trimmed().left(6).toUpper();
+    return head.startsWith("CREATE") || head.startsWith("DROP") || head.startsWith("ALTER");
+}
+
 } // namespace
+
+bool DatabaseError::isUniqueViolation() const {
+    return code_ == SQLITE_CONSTRAINT_UNIQUE || code_ == SQLITE_CONSTRAINT_PRIMARYKEY;
+}
+
+bool DatabaseError::isBusy() const {
+    return isBusyCode(code_);
+}
+
+// One use of a prepared statement: taken from the connection's cache (or
+// compiled), bound, and on leaving reset for the next use or finalized.
+class Database::Statement {
+public:
+    Statement(Database& db, const QString& sql, const Params& params)
+        : db_(db), text_(sql.toUtf8()) {
+        if (!db_.db_)
+            throw DatabaseError(QStringLiteral("数据库没有打开。"));
+        keep_ = !changesSchemaOrState(text_);
+        if (keep_) {
+            auto it = db_.cache_.constFind(text_);
+            // A statement still running (a nested use of the same text) is
+            // not shared; this use compiles its own.
+            if (it != db_.cache_.constEnd() && !sqlite3_stmt_busy(*it))
+                st_ = *it;
+            else if (it != db_.cache_.constEnd())
+                keep_ = false;
+        }
+        if (!st_) {
+            st_ = db_.compile(sql);
+            if (keep_) {
+                if (db_.cache_.size() >= cacheLimit)
+                    db_.clearCache();
+                db_.cache_.insert(text_, st_);
+            }
+        }
+        try {
+            db_.bind(st_, sql, params);
+        } catch (...) {
+            // The destructor does not run for a half-made object.
+            if (keep_)
+                sqlite3_clear_bindings(st_);
+            else
+                sqlite3_finalize(st_);
+            throw;
+        }
+    }
+    ~Statement() {
+        if (keep_) {
+            sqlite3_reset(st_);
+            sqlite3_clear_bindings(st_);
+        } else {
+            sqlite3_finalize(st_);
+        }
+        if (ranSchemaChange_)
+            db_.clearCache();
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return st_; }
+    int step() {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_DONE && changesSchema(text_))
+            ranSchemaChange_ = true;
+        return rc;
+    }
+
+private:
+    Database& db_;
+    QByteArray text_;
+    sqlite3_stmt* st_ = nullptr;
+    bool keep_ = false;
+    bool ranSchemaChange_ = false;
+};
 
 Database::~Database() { close(); }
 
 void Database::fail(const QString& what, int rc) {
+    const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
     const QString engine = engineText(db_, rc);
-    throw DatabaseError(what.isEmpty() ? engine : what + QStringLiteral("\n") + engine);
+    throw DatabaseError(what.isEmpty() ? engine : what + QStringLiteral("\n") + engine,
+                        code ? code : rc);
+}
+
+void Database::failBusy(int rc) {
+    const QString engine = engineText(db_, rc);
+    const QString p = path_;
+    close();
+    throw DatabaseError(QStringLiteral("数据库文件 %1 正被其他程序使用，请稍后再试。\n%2")
+                            .arg(QDir::toNativeSeparators(p), engine),
+                        rc);
+}
+
+void Database::setBusyTimeout(int milliseconds) {
+    busyTimeout_ = milliseconds;
+    if (db_)
+        sqlite3_busy_timeout(db_, busyTimeout_);
 }
 
 void Database::applyKey(const QString& key) {
@@ -42,18 +158,72 @@ void Database::applyKey(const QString& key) {
 }
 
 void Database::checkReadable() {
-    // With a wrong key (or a file that is not a database) the first read fails.
+    // With a wrong key (or a file that is not a database) the first read
+    // fails.  So does it while another program holds the file locked, which
+    // is no reason to doubt the key.
     char* err = nullptr;
     const int rc =
         sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
     QString text = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_free(err);
-    if (rc != SQLITE_OK) {
-        const QString p = path_;
+    if (rc == SQLITE_OK)
+        return;
+    const int code = sqlite3_extended_errcode(db_);
+    if (isBusyCode(rc) || isBusyCode(code))
+        failBusy(code);
+    const QString p = path_;
+    close();
+    // Only "not a database" speaks of the key; a file or folder that cannot
+    // be read (a write-ahead log in a read-only folder) says so in the
+    // engine's words.
+    if ((code & 0xff) != SQLITE_NOTADB)
+        throw DatabaseError(
+            QStringLiteral("无法打开数据库文件 %1。\n%2").arg(QDir::toNativeSeparators(p), text),
+            code);
+    throw DatabaseError(QStringLiteral("无法打开数据库文件 %1：密码错误或不是数据库文件。\n%2")
+                            .arg(QDir::toNativeSeparators(p), text),
+                        code);
+}
+
+void Database::applySettings() {
+    try {
+        // Write-ahead log: readers never wait for the writer, a commit is one
+        // append to the log instead of rewriting pages through a rollback
+        // journal, and a crash at any moment leaves the file consistent.
+        // synchronous=FULL syncs the log once at every commit, so a saved
+        // document (whose form may already be printed) survives a power cut
+        // too.  Measured on this machine: about 5 ms per save with FULL,
+        // 0.4 ms with NORMAL; NORMAL would lose the last saves on power loss
+        // for a gain nobody sees at one commit per document.  Writes of many
+        // rows run in one transaction, so they pay the sync once.  Until a
+        // checkpoint the newest changes live in "db.edb-wal": copy the file
+        // only after checkpoint().  A file that cannot be written keeps its
+        // journal mode.
+        if (!sqlite3_db_readonly(db_, "main"))
+            exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    } catch (const DatabaseError& e) {
+        if (e.isBusy())
+            failBusy(e.code());
         close();
-        throw DatabaseError(QStringLiteral("无法打开数据库文件 %1：密码错误或不是数据库文件。\n%2")
-                                .arg(QDir::toNativeSeparators(p), text));
+        throw;
     }
+}
+
+void Database::openFile(const QString& path, int flags, const QString& failText) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    db_ = db;
+    path_ = path;
+    if (rc != SQLITE_OK) {
+        const QString engine = engineText(db_, rc);
+        close();
+        throw DatabaseError(failText.arg(QDir::toNativeSeparators(path), engine), rc);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // Before the first read: a file busy at start waits like any other.
+    sqlite3_busy_timeout(db_, busyTimeout_);
 }
 
 void Database::open(const QString& path, const QString& key) {
@@ -61,20 +231,10 @@ void Database::open(const QString& path, const QString& key) {
     if (!QFileInfo::exists(path))
         throw DatabaseError(
             QStringLiteral("找不到数据库文件：%1").arg(QDir::toNativeSeparators(path)));
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    db_ = db;
-    path_ = path;
-    if (rc != SQLITE_OK) {
-        const QString engine = engineText(db_, rc);
-        close();
-        throw DatabaseError(QStringLiteral("无法打开数据库文件 %1。\n%2")
-                                .arg(QDir::toNativeSeparators(path), engine));
-    }
+    openFile(path, SQLITE_OPEN_READWRITE, QStringLiteral("无法打开数据库文件 %1。\n%2"));
     applyKey(key);
     checkReadable();
-    sqlite3_busy_timeout(db_, 5000);
-    exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    applySettings();
 }
 
 void Database::create(const QString& path, const QString& key) {
@@ -82,22 +242,20 @@ void Database::create(const QString& path, const QString& key) {
     if (QFileInfo::exists(path))
         throw DatabaseError(
             QStringLiteral("数据库文件已经存在：%1").arg(QDir::toNativeSeparators(path)));
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_ = db;
-    path_ = path;
-    if (rc != SQLITE_OK) {
-        const QString engine = engineText(db_, rc);
-        close();
-        throw DatabaseError(QStringLiteral("无法创建数据库文件 %1。\n%2")
-                                .arg(QDir::toNativeSeparators(path), engine));
-    }
+    openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+             QStringLiteral("无法创建数据库文件 %1。\n%2"));
     applyKey(key);
-    sqlite3_busy_timeout(db_, 5000);
+    applySettings();
+}
+
+void Database::clearCache() {
+    for (sqlite3_stmt* st : std::as_const(cache_))
+        sqlite3_finalize(st);
+    cache_.clear();
 }
 
 void Database::close() {
+    clearCache();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -105,25 +263,52 @@ void Database::close() {
     depth_ = 0;
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql, const Params& params) {
+void Database::checkpoint() {
     if (!db_)
         throw DatabaseError(QStringLiteral("数据库没有打开。"));
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("无法把日志写回数据库文件。"), rc);
+}
+
+sqlite3_stmt* Database::compile(const QString& sql) {
     sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr);
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, &tail);
     if (rc != SQLITE_OK)
         fail(QString(), rc);
+    if (!st)
+        throw DatabaseError(QStringLiteral("语句为空：%1").arg(sql));
+    // One statement per text: whatever follows it must be blank or comments,
+    // never a second statement that would silently not run.
+    const char* end = text.constData() + text.size();
+    if (tail && tail < end) {
+        sqlite3_stmt* rest = nullptr;
+        rc = sqlite3_prepare_v2(db_, tail, int(end - tail), &rest, nullptr);
+        if (rc != SQLITE_OK || rest) {
+            const QString extra = QString::fromUtf8(tail, int(end - tail)).trimmed();
+            sqlite3_finalize(rest);
+            sqlite3_finalize(st);
+            throw DatabaseError(
+                QStringLiteral("一次只能执行一条语句，多出的部分没有执行：%1").arg(extra));
+        }
+    }
+    return st;
+}
+
+void Database::bind(sqlite3_stmt* st, const QString& sql, const Params& params) {
     const int expected = sqlite3_bind_parameter_count(st);
-    if (expected != params.size()) {
-        sqlite3_finalize(st);
+    if (expected != params.size())
         throw DatabaseError(QStringLiteral("语句参数个数不符（需要 %1 个，给出 %2 个）：%3")
                                 .arg(expected)
                                 .arg(params.size())
                                 .arg(sql));
-    }
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         const int n = i + 1;
+        int rc;
         if (!v.isValid() || v.isNull()) {
             rc = sqlite3_bind_null(st, n);
         } else {
@@ -153,27 +338,24 @@ sqlite3_stmt* Database::prepare(const QString& sql, const Params& params) {
             }
             }
         }
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(st);
+        if (rc != SQLITE_OK)
             fail(QString(), rc);
-        }
     }
-    return st;
 }
 
 int Database::exec(const QString& sql, const Params& params) {
-    sqlite3_stmt* st = prepare(sql, params);
+    Statement st(*this, sql, params);
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while ((rc = st.step()) == SQLITE_ROW) {
     }
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         fail(QString(), rc);
     return sqlite3_changes(db_);
 }
 
 RowSet Database::query(const QString& sql, const Params& params) {
-    sqlite3_stmt* st = prepare(sql, params);
+    Statement stmt(*this, sql, params);
+    sqlite3_stmt* st = stmt.get();
     const int n = sqlite3_column_count(st);
     QStringList columns, types;
     for (int i = 0; i < n; ++i) {
@@ -183,7 +365,7 @@ RowSet Database::query(const QString& sql, const Params& params) {
     }
     QVector<QVector<QVariant>> rows;
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while ((rc = stmt.step()) == SQLITE_ROW) {
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(st, i)) {
@@ -209,7 +391,6 @@ RowSet Database::query(const QString& sql, const Params& params) {
         }
         rows.append(std::move(row));
     }
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         fail(QString(), rc);
     return RowSet(columns, types, std::move(rows));
@@ -243,6 +424,7 @@ void Database::setSchemaVersion(int version) {
 void Database::rekey(const QString& newKey) {
     if (!db_)
         throw DatabaseError(QStringLiteral("数据库没有打开。"));
+    clearCache();
     const QByteArray sql = (QStringLiteral("PRAGMA rekey = ") + keyLiteral(newKey)).toUtf8();
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &err);
@@ -251,7 +433,15 @@ void Database::rekey(const QString& newKey) {
         fail(QStringLiteral("无法更换数据库密码。"), rc);
 }
 
+bool Database::inTransaction() const {
+    return db_ && !sqlite3_get_autocommit(db_);
+}
+
 void Database::begin() {
+    if (!db_)
+        throw DatabaseError(QStringLiteral("数据库没有打开。"));
+    if (depth_ > 0 && !inTransaction())
+        depth_ = 0; // the engine ended it; start afresh
     if (depth_ == 0)
         exec(QStringLiteral("BEGIN IMMEDIATE"));
     else
@@ -260,38 +450,66 @@ void Database::begin() {
 }
 
 void Database::commit() {
-    if (depth_ <= 0)
+    if (depth_ <= 0 || !db_)
+        throw DatabaseError(QStringLiteral("没有进行中的事务，没有写入任何内容。"));
+    if (!inTransaction()) {
+        // The engine rolled the whole transaction back on its own (a full
+        // disk, an I/O error): nothing of it was written.
+        depth_ = 0;
+        throw DatabaseError(QStringLiteral("事务已被数据库撤销，没有写入任何内容。"));
+    }
+    if (depth_ > 1) {
+        exec(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
+        --depth_;
         return;
-    --depth_;
-    if (depth_ == 0)
+    }
+    try {
         exec(QStringLiteral("COMMIT"));
-    else
-        exec(QStringLiteral("RELEASE sp%1").arg(depth_));
+    } catch (const DatabaseError& e) {
+        // A COMMIT that fails (the file locked by another program) leaves
+        // the transaction open; end it so the connection is usable again and
+        // nothing written in it can slip out with a later commit.
+        if (inTransaction())
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        depth_ = 0;
+        throw DatabaseError(QStringLiteral("提交失败，没有写入任何内容。\n%1").arg(e.message()),
+                            e.code());
+    }
+    depth_ = 0;
 }
 
 void Database::rollback() {
     if (depth_ <= 0)
         return;
-    --depth_;
-    if (!db_)
+    if (!inTransaction()) {
+        depth_ = 0; // already rolled back by the engine
         return;
-    // Rolling back must not throw from a destructor; errors here mean the
-    // engine already rolled back.
-    const QByteArray sql = depth_ == 0 ? QByteArray("ROLLBACK")
-                                       : QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1")
-                                             .arg(depth_)
-                                             .toUtf8();
-    sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    --depth_;
+    // Rolling back must not throw from a destructor.
+    if (depth_ == 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    const QByteArray to = QStringLiteral("ROLLBACK TO sp%1").arg(depth_).toUtf8();
+    const QByteArray release = QStringLiteral("RELEASE sp%1").arg(depth_).toUtf8();
+    sqlite3_exec(db_, to.constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, release.constData(), nullptr, nullptr, nullptr);
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.begin();
+    level_ = db_.transactionDepth();
+}
 
 Transaction::~Transaction() {
-    if (!done_)
+    if (!done_ && db_.transactionDepth() == level_)
         db_.rollback();
 }
 
 void Transaction::commit() {
+    if (db_.transactionDepth() != level_)
+        throw DatabaseError(QStringLiteral("事务已被撤销，没有写入任何内容。"));
     db_.commit();
     done_ = true;
 }

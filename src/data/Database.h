@@ -2,6 +2,8 @@
 
 #include "data/RowSet.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +17,9 @@ using Params = QVariantList;
 // as a bound parameter ("?" in the statement text); the text itself is built
 // only from the program's own fixed pieces.  Failures throw DatabaseError
 // carrying the engine's message.
+//
+// Each statement text must hold exactly one statement; prepared statements
+// are kept per connection and reused for the same text.
 class Database {
 public:
     Database() = default;
@@ -23,12 +28,19 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing file with the key.  A missing file, a wrong key, a
-    // file that is not a database all throw and leave the file untouched.
+    // file that is not a database, a file another program holds locked all
+    // throw (each with its own message) and leave the file untouched.
     void open(const QString& path, const QString& key);
     // Creates the file (which must not exist yet) encrypted with the key.
     void create(const QString& path, const QString& key);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // How long a statement waits for another connection's lock before it
+    // fails as busy; takes effect at once and for later opens.
+    void setBusyTimeout(int milliseconds);
+    // Writes the write-ahead log back into the database file, so that the
+    // file alone holds every committed change (before copying it).
+    void checkpoint();
     const QString& path() const { return path_; }
 
     QStringList userTables();
@@ -48,21 +60,41 @@ public:
     void rekey(const QString& newKey);
 
     // Transactions nest: the outermost begins and commits, inner ones use
-    // savepoints.  Use the Transaction guard rather than these.
+    // savepoints.  Use the Transaction guard rather than these.  The
+    // engine's own state is the truth: a COMMIT that fails is rolled back
+    // and throws, and a transaction the engine has already rolled back
+    // cannot be committed.
     void begin();
     void commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // True while the engine has a transaction open on this connection.
+    bool inTransaction() const;
+
+    // Prepared statements kept for reuse (for tests and measurements).
+    int cachedStatements() const { return int(cache_.size()); }
 
 private:
+    class Statement;
+    friend class Statement;
+
+    void openFile(const QString& path, int flags, const QString& failText);
     void applyKey(const QString& key);
     void checkReadable();
-    sqlite3_stmt* prepare(const QString& sql, const Params& params);
+    void applySettings();
+    sqlite3_stmt* compile(const QString& sql);
+    void bind(sqlite3_stmt* st, const QString& sql, const Params& params);
+    void release(sqlite3_stmt* st);
+    void clearCache();
     [[noreturn]] void fail(const QString& what, int rc);
+    [[noreturn]] void failBusy(int rc);
 
     sqlite3* db_ = nullptr;
     QString path_;
     int depth_ = 0;
+    int busyTimeout_ = 5000;
+    // Statement text -> compiled statement, reset and unbound between uses.
+    QHash<QByteArray, sqlite3_stmt*> cache_;
 };
 
 // Commits when commit() is called; rolls back when it goes out of scope
@@ -77,5 +109,6 @@ public:
 
 private:
     Database& db_;
+    int level_ = 0; // the nesting depth this guard opened
     bool done_ = false;
 };

@@ -4,13 +4,20 @@
 #include <stdexcept>
 
 // An engine failure: the statement and everything after it in the current
-// handler stop; the text is shown to the user.
+// handler stop; the text is shown to the user.  code() is the engine's
+// extended result code when the engine reported one, else 0.
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit DatabaseError(const QString& message, int code = 0)
+        : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
     const QString& message() const { return message_; }
+    int code() const { return code_; }
+    // A UNIQUE index or key refused the row.
+    bool isUniqueViolation() const;
+    // Another connection holds the lock the statement needed.
+    bool isBusy() const;
 
 private:
     QString message_;
+    int code_ = 0;
 };

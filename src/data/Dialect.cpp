@@ -1,5 +1,7 @@
 #include "data/Dialect.h"
 
+#include "data/Database.h"
+
 namespace Dialect {
 
 QString daysBetween(const QString& dateExpr, const QString& todayExpr) {
@@ -20,6 +22,25 @@ QString inList(const QStringList& values, QVariantList& params) {
 }
 
 QString firstRowOnly() { return QStringLiteral(" LIMIT 1"); }
+
+QString autoIncrementKey() {
+    return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+}
+
+QString booleanType() {
+    return QStringLiteral("BIT");
+}
+
+QVariant booleanValue(bool value) {
+    return value ? 1 : 0;
+}
+
+qint64 insertReturningId(Database& db, const QString& insertSql, const QVariantList& params,
+                         const QString& keyColumn) {
+    Q_UNUSED(keyColumn); // SQLite 3.15 has no RETURNING; the row ID is the key
+    db.exec(insertSql, params);
+    return db.lastInsertId();
+}
 
 QString likeEscape() { return QStringLiteral(" ESCAPE '\\'"); }
 

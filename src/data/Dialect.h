@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+class Database;
+
 // The few pieces of SQL that differ between engines.  Everything else the
 // program writes is plain SQL that SQLite 3.15 and PostgreSQL both accept.
 namespace Dialect {
@@ -17,7 +19,23 @@ QString left(const QString& expr, int n);
 QString inList(const QStringList& values, QVariantList& params);
 // Appended to a SELECT to keep only its first row.
 QString firstRowOnly();
-// Case-sensitive LIKE with "\" as the escape character, for bound patterns.
+// Column type and constraint of an auto-numbered key ("ID " + this).
+QString autoIncrementKey();
+// Column type of a yes/no flag, and how a flag is bound (SQLite keeps flags
+// as the integers 0 and 1; PostgreSQL would bind a boolean).
+QString booleanType();
+QVariant booleanValue(bool value);
+// Runs an INSERT and returns the key it gave the new row.  SQLite reads the
+// connection's last row ID; an engine with RETURNING would append
+// " RETURNING " + keyColumn instead.
+qint64 insertReturningId(Database& db, const QString& insertSql, const QVariantList& params,
+                         const QString& keyColumn = QStringLiteral("ID"));
+// Appended after a LIKE with a bound pattern: "\" is the escape character.
+// Case rules: SQLite's LIKE matches ASCII letters regardless of case and
+// every other character (Chinese included) exactly; PostgreSQL's LIKE is
+// case-sensitive throughout (it would need ILIKE).  Where case must not
+// matter, compare upper-cased values (pinyin codes are stored upper-case
+// and patterns are upper-cased before binding).
 QString likeEscape();
 // Escapes %, _ and \ in a value so that LIKE takes it literally.
 QString escapeLike(const QString& value);

@@ -12,6 +12,14 @@ double round4(double value) {
     return r == 0.0 ? 0.0 : r; // no "-0"
 }
 
+std::optional<double> finiteNumber(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 QString plain(double value) {
     if (!std::isfinite(value))
         return QString::number(value);

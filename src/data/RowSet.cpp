@@ -103,7 +103,7 @@ bool RowSet::boolean(int row, const QString& column) const {
         return false;
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed().toLower();
-        return s == QLatin1String("true") || s == QLatin1String("1") || s == QStringLiteral("是");
+        return s == QStringLiteral("true") || s == QStringLiteral("1") || s == QStringLiteral("是");
     }
     return v.toDouble() != 0.0;
 }

@@ -2,13 +2,15 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/Dialect.h"
 #include "data/PasswordHash.h"
 
 #include <QStringList>
+#include <iterator>
 
 namespace {
 
-const QString key = QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT");
+const QString key = QStringLiteral("ID ") + Dialect::autoIncrementKey();
 
 struct Table {
     QString name;
@@ -120,7 +122,8 @@ QList<Table> tables() {
     return t;
 }
 
-// Indexes for the lists' filters, joins and sorts.
+// Indexes of the initial layout (version 1), for the lists' filters, joins
+// and sorts.  Later indexes come with upgrade steps.
 QStringList indexes() {
     QStringList ix = {
         "CREATE INDEX IX_SUser_UName ON SUser(UName)",
@@ -175,6 +178,68 @@ void insertInitialRows(Database& db) {
             {QString(""), QString(""), QString("")});
 }
 
+// Upgrade steps.  Each brings a file from one version to the next and runs
+// in the transaction that also writes the new version number.  A step, once
+// released, never changes; a new need is a new step at the end.
+
+// 1 -> 2: declare the uniqueness the data relies on.  A stock row per item
+// and warehouse (duplicates are merged by summing into the oldest row), and
+// one document number per header table (a later header that repeats a
+// number keeps it with "-" and its ID appended, so both stay findable).
+void uniqueStockRowsAndNumbers(Database& db) {
+    const QString keyed = QStringLiteral("AID IS NOT NULL AND SID IS NOT NULL");
+    db.exec(QStringLiteral("UPDATE UWare SET WCount = (SELECT SUM(w.WCount) FROM UWare w "
+                           "WHERE w.AID = UWare.AID AND w.SID = UWare.SID) "
+                           "WHERE ID IN (SELECT MIN(ID) FROM UWare WHERE %1 "
+                           "GROUP BY AID, SID HAVING COUNT(*) > 1)")
+                .arg(keyed));
+    db.exec(QStringLiteral("DELETE FROM UWare WHERE %1 AND ID NOT IN "
+                           "(SELECT MIN(ID) FROM UWare WHERE %1 GROUP BY AID, SID)")
+                .arg(keyed));
+    db.exec(QStringLiteral("DROP INDEX IX_UWare_AID_SID"));
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX UX_UWare_AID_SID ON UWare(AID, SID)"));
+    for (const QString& table : Schema::documentTables()) {
+        db.exec(QStringLiteral("UPDATE %1 SET theNum = theNum || '-' || CAST(ID AS VARCHAR(20)) "
+                               "WHERE theNum IS NOT NULL AND ID NOT IN "
+                               "(SELECT MIN(ID) FROM %1 WHERE theNum IS NOT NULL GROUP BY theNum)")
+                    .arg(table));
+        db.exec(QStringLiteral("DROP INDEX IX_%1_theNum").arg(table));
+        db.exec(QStringLiteral("CREATE UNIQUE INDEX UX_%1_theNum ON %1(theNum)").arg(table));
+    }
+}
+
+using UpgradeStep = void (*)(Database&);
+
+// Entry i brings version i + 1 to version i + 2.  A new step goes at the end,
+// with Schema::currentVersion raised by one.
+constexpr UpgradeStep upgradeSteps[] = {
+    uniqueStockRowsAndNumbers, // 1 -> 2
+};
+static_assert(std::size(upgradeSteps) == Schema::currentVersion - 1,
+              "one upgrade step per version after the first");
+
+void createVersion1(Database& db) {
+    for (const Table& t : tables()) {
+        QStringList cols = {key};
+        cols += t.columns;
+        db.exec(
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
+    }
+    for (const QString& ix : indexes())
+        db.exec(ix);
+    insertInitialRows(db);
+    db.setSchemaVersion(1);
+}
+
+void runSteps(Database& db, int from, int to) {
+    for (int v = from; v < to; ++v) {
+        Transaction tx(db);
+        upgradeSteps[std::size_t(v - 1)](db);
+        db.setSchemaVersion(v + 1);
+        tx.commit();
+    }
+}
+
 } // namespace
 
 namespace Schema {
@@ -220,17 +285,13 @@ const QStringList& documentTables() {
     return t;
 }
 
-void create(Database& db) {
+void create(Database& db, int version) {
+    Q_ASSERT(version >= 1 && version <= currentVersion);
+    // A new file is built the way an old one is upgraded, so both end alike;
+    // all of it in one transaction, so a failure leaves no half-built file.
     Transaction tx(db);
-    for (const Table& t : tables()) {
-        QStringList cols = {key};
-        cols += t.columns;
-        db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
-    }
-    for (const QString& ix : indexes())
-        db.exec(ix);
-    insertInitialRows(db);
-    db.setSchemaVersion(currentVersion);
+    createVersion1(db);
+    runSteps(db, 1, version);
     tx.commit();
 }
 
@@ -241,7 +302,10 @@ void upgrade(Database& db) {
             QStringLiteral("数据库文件的版本（%1）比本程序新（%2），请使用新版本的程序打开。")
                 .arg(version)
                 .arg(currentVersion));
-    // Upgrades from older versions go here, one transaction each, in order.
+    if (version < 1)
+        throw DatabaseError(
+            QStringLiteral("数据库文件没有版本号（%1），不是本程序的数据库。").arg(version));
+    runSteps(db, version, currentVersion);
 }
 
 } // namespace Schema

@@ -9,7 +9,9 @@ class Database;
 // Tables, indexes and initial rows of the database file, and its upgrades.
 namespace Schema {
 // The version this program writes; PRAGMA user_version holds a file's version.
-constexpr int currentVersion = 1;
+// Version 1 is the initial layout; every later version is one upgrade step
+// (Schema.cpp), appended to the list with this number raised by one.
+constexpr int currentVersion = 2;
 
 // The grantable menu entries (code, caption up to and including the blank
 // before its accelerator; "-" for a separator), in menu order.
@@ -18,9 +20,12 @@ const QList<QPair<QString, QString>>& menuCatalogue();
 // The nine document header tables, in the order of the print-title table.
 const QStringList& documentTables();
 
-// Creates every table and index and the initial rows, in one transaction.
-void create(Database& db);
-// Brings an older file up to the current version, each step in a
-// transaction; refuses a file newer than the program.
+// Creates every table and index and the initial rows, in one transaction:
+// the initial layout followed by the upgrade steps up to `version` (an older
+// version only for testing the upgrades).
+void create(Database& db, int version = currentVersion);
+// Brings an older file up to the current version, each step in its own
+// transaction together with the new version number; refuses a file newer
+// than the program (or without a version).
 void upgrade(Database& db);
 } // namespace Schema

@@ -4,26 +4,33 @@
 #include "data/Dialect.h"
 #include "data/LoginContext.h"
 #include "data/NumberText.h"
+#include "data/NumberedSave.h"
 #include "data/Schema.h"
 
 #include <QDate>
 #include <QStandardItemModel>
+#include <cmath>
 
 namespace {
 
 double toNumber(const QString& text, const char* what) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw DatabaseError(QStringLiteral("%1 不是数字：%2").arg(QLatin1String(what), text));
-    return v;
+    const std::optional<double> v = NumberText::finiteNumber(text);
+    if (!v)
+        throw DatabaseError(QStringLiteral("%1 不是数字：%2").arg(QString::fromUtf8(what), text));
+    return *v;
+}
+
+void requireFinite(double value, const char* what) {
+    if (!std::isfinite(value))
+        throw DatabaseError(
+            QStringLiteral("%1 不是数字：%2").arg(QString::fromUtf8(what), QString::number(value)));
 }
 
 qint64 toId(const QString& text, const char* what) {
     bool ok = false;
     const qint64 v = text.trimmed().toLongLong(&ok);
     if (!ok)
-        throw DatabaseError(QStringLiteral("%1 不是编号：%2").arg(QLatin1String(what), text));
+        throw DatabaseError(QStringLiteral("%1 不是编号：%2").arg(QString::fromUtf8(what), text));
     return v;
 }
 
@@ -58,49 +65,77 @@ QString TfrmDM::NewNum(const QString& table) {
         ADOConnection1
             .scalar(QStringLiteral("select count(*) from %1 Where theDate=?").arg(table), {workDate})
             .toLongLong();
-    QString seq = QString::number(n + 1);
-    if (seq.size() < 4)
-        seq = QString(4 - seq.size(), QLatin1Char('0')) + seq;
-    const QDate d = QDate::fromString(workDate, QStringLiteral("yyyy-MM-dd"));
-    return d.toString(QStringLiteral("yyMMdd")) + seq;
+    const QString day = QDate::fromString(workDate, QStringLiteral("yyyy-MM-dd"))
+                            .toString(QStringLiteral("yyMMdd"));
+    // The count alone repeats a number once a row of the day has gone (an
+    // item removed): go on to the first sequence not in use.
+    const QString inUse = QStringLiteral("select count(*) from %1 Where theNum=?").arg(table);
+    for (qint64 seq = n + 1;; ++seq) {
+        const QString number = day + QStringLiteral("%1").arg(seq, 4, 10, QLatin1Char('0'));
+        if (ADOConnection1.scalar(inUse, {number}).toLongLong() == 0)
+            return number;
+    }
+}
+
+QString TfrmDM::saveNumbered(const QString& table,
+                             const std::function<void(const QString&)>& save) {
+    return NumberedSave::withFreshNumber(
+        ADOConnection1, table, [&] { return NewNum(table); }, save);
+}
+
+void TfrmDM::SaveWare(qint64 aid, double quantity, qint64 sid) {
+    requireFinite(quantity, "数量");
+    // A stock left empty (NULL) by an earlier fault counts as 0, not as
+    // empty for ever.
+    const QString update =
+        QStringLiteral("update UWare Set WCount=COALESCE(WCount,0)+? Where AID=? AND SID=?");
+    if (ADOConnection1.exec(update, {quantity, aid, sid}) > 0)
+        return;
+    try {
+        ADOConnection1.exec(QStringLiteral("insert into UWare(AID,WCount,SID) Values(?,?,?)"),
+                            {aid, quantity, sid});
+    } catch (const DatabaseError& e) {
+        // Another connection created the row in between: add to it instead.
+        if (!e.isUniqueViolation())
+            throw;
+        ADOConnection1.exec(update, {quantity, aid, sid});
+    }
 }
 
 void TfrmDM::SaveWare(const QString& aid, const QString& quantity, const QString& sid) {
     if (aid.isEmpty() || quantity.isEmpty() || sid.isEmpty())
         return;
-    const qint64 a = toId(aid, "物品");
-    const qint64 s = toId(sid, "仓库");
-    const double q = toNumber(quantity, "数量");
-    const int rows =
-        ADOConnection1.query(QStringLiteral("select ID from UWare where AID=? AND SID=?"), {a, s})
-            .count();
-    if (rows == 1)
-        ADOConnection1.exec(
-            QStringLiteral("update UWare Set WCount=WCount+? Where AID=? AND SID=?"), {q, a, s});
-    else
-        ADOConnection1.exec(QStringLiteral("insert into UWare(AID,WCount,SID) Values(?,?,?)"),
-                            {a, q, s});
+    SaveWare(toId(aid, "物品"), toNumber(quantity, "数量"), toId(sid, "仓库"));
+}
+
+double TfrmDM::stockOnHand(qint64 sid, qint64 aid) {
+    const RowSet rs = ADOConnection1.query(
+        QStringLiteral("select WCount from UWare Where sid=? and aid=?"), {sid, aid});
+    if (rs.count() != 1)
+        return 0.0;
+    return rs.number(0, QStringLiteral("WCount"));
 }
 
 QString TfrmDM::myRetKCCount(const QString& sid, const QString& aid) {
-    const RowSet rs = ADOConnection1.query(
-        QStringLiteral("select WCount from UWare Where sid=? and aid=?"),
-        {toId(sid, "仓库"), toId(aid, "物品")});
-    if (rs.count() != 1)
-        return QStringLiteral("0");
-    const QString t = rs.text(0, QStringLiteral("WCount"));
-    return t.isEmpty() ? QStringLiteral("0") : t;
+    return NumberText::plain(stockOnHand(toId(sid, "仓库"), toId(aid, "物品")));
 }
 
-void TfrmDM::mySaveUWList(const QString& kind, const QString& number, const QString& sid,
-                          const QString& aid, const QString& in, const QString& out) {
-    const QString stock = myRetKCCount(sid, aid);
+void TfrmDM::mySaveUWList(const QString& kind, const QString& number, qint64 sid, qint64 aid,
+                          double in, double out) {
+    requireFinite(in, "入库数量");
+    requireFinite(out, "出库数量");
+    const double stock = stockOnHand(sid, aid);
     const LoginContext& ctx = LoginContext::current();
     ADOConnection1.exec(
         QStringLiteral("INSERT INTO UWList(theType, theNum, SID, AID, theIn, theOut, theDate, "
                        "UName, KCCount) VALUES(?,?,?,?,?,?,?,?,?)"),
-        {kind, number, toId(sid, "仓库"), toId(aid, "物品"), toNumber(in, "入库数量"),
-         toNumber(out, "出库数量"), ctx.WorkDate, ctx.UserName, toNumber(stock, "库存数量")});
+        {kind, number, sid, aid, in, out, ctx.WorkDate, ctx.UserName, stock});
+}
+
+void TfrmDM::mySaveUWList(const QString& kind, const QString& number, const QString& sid,
+                          const QString& aid, const QString& in, const QString& out) {
+    mySaveUWList(kind, number, toId(sid, "仓库"), toId(aid, "物品"), toNumber(in, "入库数量"),
+                 toNumber(out, "出库数量"));
 }
 
 QString TfrmDM::myRetAF(const QString& aid) {

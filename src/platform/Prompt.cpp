@@ -6,12 +6,17 @@
 
 namespace {
 
+QString& defaultCaption() {
+    static QString caption;
+    return caption;
+}
+
 class DialogPrompt : public PromptHandler {
 public:
     void message(QWidget* parent, const QString& text, const QString& caption,
                  Icon icon) override {
         QMessageBox box(parent);
-        box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
+        box.setWindowTitle(caption.isEmpty() ? defaultCaption() : caption);
         box.setText(text);
         switch (icon) {
         case Icon::Information: box.setIcon(QMessageBox::Information); break;
@@ -28,6 +33,18 @@ public:
                         parent);
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
+    }
+    Unsaved unsaved(QWidget* parent, const QString& text, const QString& caption) override {
+        QMessageBox box(QMessageBox::Question, caption.isEmpty() ? defaultCaption() : caption,
+                        text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                        parent);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Save: return Unsaved::Save;
+        case QMessageBox::Discard: return Unsaved::Discard;
+        default: return Unsaved::Stay;
+        }
     }
     QString openFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QString& filter) override {
@@ -57,6 +74,8 @@ void setHandler(std::unique_ptr<PromptHandler> h) {
 
 PromptHandler& handler() { return *current(); }
 
+void setDefaultCaption(const QString& caption) { defaultCaption() = caption; }
+
 void message(QWidget* parent, const QString& text, const QString& caption, Icon icon) {
     handler().message(parent, text, caption, icon);
 }
@@ -71,6 +90,9 @@ void error(QWidget* parent, const QString& text, const QString& caption) {
 }
 bool question(QWidget* parent, const QString& text, const QString& caption, bool defaultYes) {
     return handler().question(parent, text, caption, defaultYes);
+}
+Unsaved unsaved(QWidget* parent, const QString& text, const QString& caption) {
+    return handler().unsaved(parent, text, caption);
 }
 QString openFile(QWidget* parent, const QString& caption, const QString& dir,
                  const QString& filter) {

@@ -12,12 +12,19 @@ class QWidget;
 class PromptHandler {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Unsaved { Save, Discard, Stay };
     virtual ~PromptHandler() = default;
     virtual void message(QWidget* parent, const QString& text, const QString& caption,
                          Icon icon) = 0;
     // Yes/No question; returns true for Yes.
     virtual bool question(QWidget* parent, const QString& text, const QString& caption,
                           bool defaultYes) = 0;
+    // Closing with unsaved changes: save them, discard them, or stay.  The
+    // default asks a Yes/No question (Yes saves) for handlers without a
+    // third answer.
+    virtual Unsaved unsaved(QWidget* parent, const QString& text, const QString& caption) {
+        return question(parent, text, caption, true) ? Unsaved::Save : Unsaved::Discard;
+    }
     // Empty result means the user cancelled.
     virtual QString openFile(QWidget* parent, const QString& caption, const QString& dir,
                              const QString& filter) = 0;
@@ -28,6 +35,7 @@ public:
 
 namespace prompt {
 using Icon = PromptHandler::Icon;
+using Unsaved = PromptHandler::Unsaved;
 
 void info(QWidget* parent, const QString& text, const QString& caption = QString());
 void warning(QWidget* parent, const QString& text, const QString& caption = QString());
@@ -35,11 +43,15 @@ void error(QWidget* parent, const QString& text, const QString& caption = QStrin
 void message(QWidget* parent, const QString& text, const QString& caption, Icon icon);
 bool question(QWidget* parent, const QString& text, const QString& caption,
               bool defaultYes = true);
+Unsaved unsaved(QWidget* parent, const QString& text, const QString& caption);
 QString openFile(QWidget* parent, const QString& caption, const QString& dir = QString(),
                  const QString& filter = QString());
 QString saveFile(QWidget* parent, const QString& caption, const QString& dir = QString(),
                  const QString& filter = QString());
 QString folder(QWidget* parent, const QString& caption, const QString& dir = QString());
+
+// Caption of a message shown without one (the program's title).
+void setDefaultCaption(const QString& caption);
 
 // Replaces the handler (tests); nullptr restores the dialog-based one.
 void setHandler(std::unique_ptr<PromptHandler> handler);

@@ -1,5 +1,7 @@
 #include "queries/PrintFormKind.h"
 
+#include "data/DocumentKind.h"
+
 namespace {
 
 const QString signLine = QStringLiteral("签字：_____________________");
@@ -183,6 +185,9 @@ PrintFormKind stockCountForm(const QString& table, const QString& dateLabel,
             pricedColumns(QStringLiteral("thePrice"))};
 }
 
+// The header table of a kind, from the one table of kinds.
+QString tableOf(const char* code) { return DocumentKind::byCode(QLatin1String(code))->header; }
+
 } // namespace
 
 // Fields: {table, header statement, line statement, price column for a
@@ -190,9 +195,9 @@ PrintFormKind stockCountForm(const QString& table, const QString& dateLabel,
 // fields, footer fields, columns}.
 const QList<PrintFormKind>& PrintFormKind::all() {
     static const QList<PrintFormKind> kinds = {
-        {QStringLiteral("USQ"),
-         selectHeader(QStringLiteral("USQ")),
-         itemLines(QStringLiteral("USQ"), QStringLiteral("APrice")),
+        {tableOf("sq"),
+         selectHeader(tableOf("sq")),
+         itemLines(tableOf("sq"), QStringLiteral("APrice")),
          QStringLiteral("APrice"),
          2,
          15,
@@ -204,15 +209,15 @@ const QList<PrintFormKind>& PrintFormKind::all() {
                              sign(64, 62, QStringLiteral("审批人")),
                              sign(128, 62, QStringLiteral("经办人"))}),
          pricedColumns(QStringLiteral("APrice"))},
-        supplierForm(QStringLiteral("UIn_CG"), QStringLiteral("theCGPro"),
+        supplierForm(tableOf("cg"), QStringLiteral("theCGPro"),
                      QStringLiteral("采购日期："), QStringLiteral("采购人"),
                      QStringLiteral("入库仓库：")),
-        supplierForm(QStringLiteral("UOut_TH"), QStringLiteral("theTHPro"),
+        supplierForm(tableOf("th"), QStringLiteral("theTHPro"),
                      QStringLiteral("退货日期："), QStringLiteral("退货人"),
                      QStringLiteral("出库仓库：")),
-        {QStringLiteral("UOut_LY"),
-         selectHeader(QStringLiteral("UOut_LY")),
-         warehouseLines(QStringLiteral("UOut_LY"), Header::Valid),
+        {tableOf("ly"),
+         selectHeader(tableOf("ly")),
+         warehouseLines(tableOf("ly"), Header::Valid),
          QString(),
          2,
          20,
@@ -225,9 +230,9 @@ const QList<PrintFormKind>& PrintFormKind::all() {
                              sign(65, 62, QStringLiteral("经办人")),
                              sign(131, 62, QStringLiteral("审批人"))}),
          pricedColumns(QStringLiteral("thePrice"))},
-        {QStringLiteral("UOut_JC"),
-         selectHeader(QStringLiteral("UOut_JC")),
-         warehouseLines(QStringLiteral("UOut_JC"), Header::Valid),
+        {tableOf("jy"),
+         selectHeader(tableOf("jy")),
+         warehouseLines(tableOf("jy"), Header::Valid),
          QString(),
          3,
          20,
@@ -241,8 +246,8 @@ const QList<PrintFormKind>& PrintFormKind::all() {
                              sign(64, 62, QStringLiteral("审批人")),
                              sign(128, 62, QStringLiteral("经办人"))}),
          pricedColumns(QStringLiteral("thePrice"))},
-        {QStringLiteral("UIn_GH"),
-         selectHeader(QStringLiteral("UIn_GH")),
+        {tableOf("gh"),
+         selectHeader(tableOf("gh")),
          returnInLines(),
          QString(),
          2,
@@ -254,9 +259,9 @@ const QList<PrintFormKind>& PrintFormKind::all() {
          remarkTimeSign(
              13, {sign(0, 62, QStringLiteral("归还人")), sign(64, 62, QStringLiteral("经办人"))}),
          returnInColumns()},
-        {QStringLiteral("UDB"),
-         selectHeader(QStringLiteral("UDB")),
-         itemLines(QStringLiteral("UDB"), QStringLiteral("thePrice")),
+        {tableOf("db"),
+         selectHeader(tableOf("db")),
+         itemLines(tableOf("db"), QStringLiteral("thePrice")),
          QStringLiteral("thePrice"),
          3,
          20,
@@ -267,13 +272,15 @@ const QList<PrintFormKind>& PrintFormKind::all() {
           at(15, 104, 50, QStringLiteral("经办人：[header.theBGPro]")), numberAt(15)},
          remarkTimeSign(13, {sign(0, 62, QStringLiteral("经办人"))}),
          pricedColumns(QStringLiteral("thePrice"))},
-        stockCountForm(QStringLiteral("UOut_BS"), QStringLiteral("报损日期："),
+        stockCountForm(tableOf("bs"), QStringLiteral("报损日期："),
                        QStringLiteral("出库仓库：")),
-        stockCountForm(QStringLiteral("UIn_BY"), QStringLiteral("报溢日期："),
+        stockCountForm(tableOf("by"), QStringLiteral("报溢日期："),
                        QStringLiteral("入库仓库：")),
     };
     return kinds;
 }
+
+const DocumentKind& PrintFormKind::kind() const { return *DocumentKind::byHeader(table); }
 
 const PrintFormKind* PrintFormKind::find(const QString& table) {
     for (const PrintFormKind& k : all())

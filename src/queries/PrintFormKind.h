@@ -29,6 +29,8 @@ struct PrintColumn {
 // What differs between the printed forms of the nine document kinds.  The
 // one form builder (DocumentForms) turns a descriptor and a document's rows
 // into a page description.
+struct DocumentKind;
+
 struct PrintFormKind {
     QString table;     // header table; also the kind's key in SDJ
     QString headerSql; // the document's header row, "?" for its number
@@ -44,6 +46,8 @@ struct PrintFormKind {
     QList<PrintColumn> columns;
 
     double pageHeaderHeight() const { return columnRow + 5; }
+    // The document kind this form prints.
+    const DocumentKind& kind() const;
 
     // The nine kinds, in menu order.
     static const QList<PrintFormKind>& all();

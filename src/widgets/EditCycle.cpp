@@ -2,10 +2,13 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/Dialect.h"
 #include "data/GetPY.h"
 #include "data/LoginContext.h"
 #include "platform/Prompt.h"
 #include "widgets/RowSetModel.h"
+
+#include <cmath>
 
 QString EditRecord::value(const QString& name) const {
     const auto f = fields.constFind(name);
@@ -138,6 +141,15 @@ void EditCycle::setState(State s) {
 }
 
 namespace {
+// A number the database can keep: "nan", "inf" and overflowing digits are not.
+bool finiteNumber(const QString& text, double* value = nullptr) {
+    bool ok = false;
+    const double n = text.toDouble(&ok);
+    if (value)
+        *value = n;
+    return ok && std::isfinite(n);
+}
+
 QString focusTarget(const EditDescriptor& d) {
     if (!d.focusAlias.isEmpty())
         return d.focusAlias;
@@ -148,12 +160,14 @@ QString focusTarget(const EditDescriptor& d) {
 void EditCycle::append() {
     if (!browsing())
         return;
+    // Proposals may read the database: all of them before anything changes.
+    QHash<QString, QString> proposed;
+    for (const EditField& f : d_.fields)
+        proposed.insert(f.alias, f.initialValue ? f.initialValue() : QString());
     beforeAppend_ = current_;
     model_->setBlankRow(true);
     current_ = model_->dataRowCount();
-    values_.clear();
-    for (const EditField& f : d_.fields)
-        values_.insert(f.alias, f.initialValue ? f.initialValue() : QString());
+    values_ = proposed;
     setState(State::Appending);
     emit currentRowChanged(current_);
     emit valuesReset();
@@ -210,10 +224,7 @@ bool EditCycle::runChecks(bool isNew) {
         if (c.kind == EditCheck::Kind::NotEmpty) {
             failed = v.isEmpty();
         } else if (c.kind == EditCheck::Kind::Number) {
-            bool ok = true;
-            if (!v.isEmpty())
-                v.toDouble(&ok);
-            failed = !ok;
+            failed = !v.isEmpty() && !finiteNumber(v);
         } else if (isNew || c.onModify) {
             const EditField* f = d_.field(c.alias);
             if (!f)
@@ -241,9 +252,12 @@ QVariant EditCycle::boundValue(const EditField& f) const {
         return text;
     if (text.isEmpty())
         return QVariant();
-    bool ok = false;
-    const double n = text.toDouble(&ok);
-    return ok ? QVariant(n) : QVariant(text);
+    double n = 0;
+    // The checks refuse anything else; a descriptor without a number check
+    // must not write an infinite or non-numeric value either.
+    if (!finiteNumber(text, &n))
+        throw DatabaseError(QStringLiteral("%1 不是有效的数字：%2").arg(f.alias, text));
+    return n;
 }
 
 qint64 EditCycle::writeNew() {
@@ -265,10 +279,10 @@ qint64 EditCycle::writeNew() {
     const QString marks =
         QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     Transaction tx(db_);
-    db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(d_.table, columns.join(QStringLiteral(", ")), marks),
-             params);
-    r.key = db_.lastInsertId();
+    r.key = Dialect::insertReturningId(db_,
+                                       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(d_.table, columns.join(QStringLiteral(", ")), marks),
+                                       params, d_.key);
     if (d_.afterInsert)
         d_.afterInsert(db_, r);
     tx.commit();
@@ -326,11 +340,11 @@ bool EditCycle::save() {
         return false;
     }
     if (isNew && d_.appendNewRow && model_->sortColumn() < 0) {
-        // What reading the list again would show: the same rows, the new
-        // one last, the first row current.
+        // What reading the list again would show: the same rows with the
+        // new one last, and current.
         model_->setBlankRow(false);
         model_->appendRows(listRow(newKey));
-        current_ = model_->dataRowCount() > 0 ? 0 : -1;
+        current_ = model_->dataRowCount() - 1;
         setState(State::Browse);
         loadValues();
         emit currentRowChanged(current_);
@@ -338,8 +352,15 @@ bool EditCycle::save() {
         return true;
     }
     if (isNew || d_.reloadAfterModify) {
+        const qint64 keep = isNew ? newKey : record().key;
         model_->setBlankRow(false);
         myRef();
+        // The saved record stays current, wherever the list puts it.
+        for (int r = 0; r < model_->dataRowCount(); ++r)
+            if (model_->rowSet().integer(r, d_.key) == keep) {
+                setCurrentRow(r);
+                break;
+            }
         return true;
     }
     model_->replaceValues(current_, shown);

@@ -62,7 +62,8 @@ public:
     bool modify();
     // 保存: runs the checks (the first failing one shows its message and
     // keeps the row as typed), then writes in one transaction.  False when
-    // refused or when the engine failed (nothing is written then).
+    // refused or when the engine failed (nothing is written then).  A list
+    // read again afterwards keeps the saved row current.
     bool save();
     // 取消: drops what was typed.
     void cancel();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPalette>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 
@@ -40,9 +41,6 @@ EditPanel::EditPanel(EditCycle* cycle, QWidget* parent)
             QWidget* box = nullptr;
             if (f.kind == EditField::Kind::Lookup) {
                 auto* combo = new QComboBox(this);
-                if (f.lookup)
-                    combo->setModel(f.lookup());
-                combo->setCurrentIndex(-1);
                 const QString alias = f.alias;
                 connect(combo, &QComboBox::activated, this, [this, combo, alias](int index) {
                     if (!showing_)
@@ -77,8 +75,29 @@ EditPanel::EditPanel(EditCycle* cycle, QWidget* parent)
         }
         ++gridRow;
     }
+    // Disabled, the panel still shows the current record: normal text on a
+    // light background rather than grey on grey.
+    QPalette p = palette();
+    for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(0xf4, 0xf6, 0xf9));
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0xf4, 0xf6, 0xf9));
+    setPalette(p);
+
     connect(cycle, &EditCycle::valuesReset, this, &EditPanel::showValues);
     connect(cycle, &EditCycle::focusRequested, this, &EditPanel::focusBox);
+    showValues();
+}
+
+void EditPanel::loadLookups() {
+    for (const EditField& f : cycle_->descriptor().fields) {
+        auto* combo = qobject_cast<QComboBox*>(boxes_.value(f.alias));
+        if (combo && f.lookup) {
+            showing_ = true;
+            combo->setModel(f.lookup());
+            showing_ = false;
+        }
+    }
     showValues();
 }
 

@@ -19,6 +19,8 @@ public:
     QWidget* box(const QString& alias) const { return boxes_.value(alias); }
     QList<QWidget*> boxesInOrder() const { return order_; }
     void focusBox(const QString& alias);
+    // Fills the lookup boxes from their lists (reads the database).
+    void loadLookups();
     // Puts a widget (a note, a button) to the right of a box, in what the
     // box left free of its row.
     void addBeside(const QString& alias, QWidget* widget);

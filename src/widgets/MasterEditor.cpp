@@ -1,16 +1,22 @@
 #include "widgets/MasterEditor.h"
 
 #include "data/TfrmDM.h"
+#include "platform/Prompt.h"
+#include "widgets/ButtonMnemonics.h"
 #include "widgets/EditCycle.h"
 #include "widgets/EditPanel.h"
 #include "widgets/RecordNavigator.h"
 #include "widgets/RowSetModel.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/SortableGrid.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 MasterEditor::MasterEditor(EditDescriptor descriptor, const QString& caption, QWidget* parent)
@@ -73,14 +79,29 @@ MasterEditor::MasterEditor(EditDescriptor descriptor, const QString& caption, QW
         previous = b;
     }
 
-    connect(newButton(), &QPushButton::clicked, cycle_, &EditCycle::append);
-    connect(modifyButton(), &QPushButton::clicked, cycle_, &EditCycle::modify);
-    connect(saveNewButton(), &QPushButton::clicked, cycle_, &EditCycle::save);
-    connect(saveEditButton(), &QPushButton::clicked, cycle_, &EditCycle::save);
-    connect(cancelButton(), &QPushButton::clicked, cycle_, &EditCycle::cancel);
-    connect(deleteButton(), &QPushButton::clicked, cycle_, &EditCycle::remove);
+    // Every button's work reaches the database: errors stop at the button.
+    auto guarded = [this](auto work) {
+        return SlotGuard::slot(this, [this, work] { (cycle_->*work)(); });
+    };
+    connect(newButton(), &QPushButton::clicked, this, guarded(&EditCycle::append));
+    connect(modifyButton(), &QPushButton::clicked, this, guarded(&EditCycle::modify));
+    connect(saveNewButton(), &QPushButton::clicked, this, guarded(&EditCycle::save));
+    connect(saveEditButton(), &QPushButton::clicked, this, guarded(&EditCycle::save));
+    connect(cancelButton(), &QPushButton::clicked, this, guarded(&EditCycle::cancel));
+    connect(deleteButton(), &QPushButton::clicked, this, [this] {
+        SlotGuard::run(this, [this] { cycle_->remove(); });
+        focusList();
+    });
     connect(exitButton(), &QPushButton::clicked, this, &MasterEditor::closeWindow);
     connect(panel_, &EditPanel::saveRequested, this, &MasterEditor::saveVisible);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!cycle_->browsing())
+            cancelButton()->click();
+    });
+    new ButtonMnemonics(this, {std::begin(buttons_), std::end(buttons_)});
 
     connect(navigator_, &RecordNavigator::first, cycle_, &EditCycle::first);
     connect(navigator_, &RecordNavigator::prior, cycle_, &EditCycle::prior);
@@ -95,11 +116,60 @@ MasterEditor::MasterEditor(EditDescriptor descriptor, const QString& caption, QW
                     cycle_->setCurrentRow(index.row());
             });
 
-    cycle_->myRef();
     updateControls();
 }
 
 MasterEditor::~MasterEditor() = default;
+
+void MasterEditor::load() {
+    loaded_ = true;
+    SlotGuard::run(this, [this] {
+        panel_->loadLookups();
+        cycle_->myRef();
+    });
+    updateControls();
+    focusList();
+}
+
+void MasterEditor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!loaded_)
+        load();
+}
+
+bool MasterEditor::leaveEdit() {
+    if (cycle_->browsing())
+        return true;
+    switch (prompt::unsaved(this, QStringLiteral("当前记录尚未保存，是否保存？"), windowTitle())) {
+    case prompt::Unsaved::Save:
+        saveVisible();
+        return cycle_->browsing(); // a refused save keeps the window open
+    case prompt::Unsaved::Discard:
+        cycle_->cancel();
+        return true;
+    case prompt::Unsaved::Stay:
+        break;
+    }
+    return false;
+}
+
+void MasterEditor::closeEvent(QCloseEvent* event) {
+    if (!leaveEdit()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void MasterEditor::focusList() {
+    if (!cycle_->browsing() || !grid_->isEnabled())
+        return;
+    // Only when the focus is ours to move: inside this window, or nowhere.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != this && !isAncestorOf(focus) && focus->isEnabled())
+        return;
+    grid_->setFocus(Qt::OtherFocusReason);
+}
 
 void MasterEditor::closeWindow() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -131,6 +201,7 @@ void MasterEditor::updateControls() {
     if (browse) {
         navigator_->setEnabled(true);
         navigator_->setPosition(cycle_->currentRow(), cycle_->rowCount());
+        focusList();
     } else {
         navigator_->setEnabled(false);
     }

@@ -2,6 +2,7 @@
 
 #include "widgets/RowSetModel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 
 SortableGrid::SortableGrid(QWidget* parent) : QTableView(parent) {
@@ -15,6 +16,8 @@ SortableGrid::SortableGrid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The list fills the window's width: the last shown column takes the rest.
+    horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SortableGrid::titleClicked);
 }
 
@@ -57,10 +60,45 @@ void SortableGrid::applyColumns() {
             setColumnWidth(c, *w);
         } else if (!hide) {
             // Columns without a set width fit their contents, within reason.
-            resizeColumnToContents(c);
-            setColumnWidth(c, std::clamp(columnWidth(c) + 8, 60, 300));
+            setColumnWidth(c, std::clamp(contentWidth(c), 60, 300));
         }
     }
+}
+
+namespace {
+// Roughly how wide a text is, in half-ems: wide (CJK) characters count two.
+int estimate(const QString& text) {
+    int n = 0;
+    for (const QChar ch : text)
+        n += ch.unicode() >= 0x2e80 ? 2 : 1;
+    return n;
+}
+} // namespace
+
+int SortableGrid::contentWidth(int column) const {
+    // Every row counts, not only those in view, so that no value is cut
+    // after a sort brings it up.  Only the texts that may be the widest
+    // are measured.
+    const RowSet& rows = model_->rowSet();
+    QVector<int> sizes(rows.count());
+    int widest = 0;
+    for (int r = 0; r < rows.count(); ++r) {
+        sizes[r] = estimate(rows.text(r, column));
+        widest = std::max(widest, sizes[r]);
+    }
+    const QFontMetrics cell(font());
+    int width = 0;
+    int measured = 0;
+    for (int r = 0; r < rows.count() && measured < 64; ++r)
+        if (sizes[r] + 2 >= widest) {
+            width = std::max(width, cell.horizontalAdvance(rows.text(r, column)));
+            ++measured;
+        }
+    // The title in bold, as a sorted title shows.
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(rows.columns().at(column));
+    return std::max(width + 12, title + 16);
 }
 
 void SortableGrid::titleClicked(int section) {

@@ -8,7 +8,8 @@ class RowSetModel;
 
 // Read-only grid over a RowSetModel: whole-row selection, hidden columns and
 // widths kept by column name across reloads, and (when switched on) sorting
-// of the loaded rows by a click on a column title.
+// of the loaded rows by a click on a column title.  Columns without a set
+// width fit the widest value of all rows; the last column fills the width.
 class SortableGrid : public QTableView {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
 
 private:
     void applyColumns();
+    int contentWidth(int column) const; // pixels for the widest value or the title
     void titleClicked(int section);
 
     RowSetModel* model_ = nullptr;

@@ -128,12 +128,27 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("DNameBox"));
         QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(controls(w), browse);
-        QCOMPARE(name->text(), QStringLiteral("行政部"));
+        // Back on the record that was current before: the one saved last.
+        QCOMPARE(name->text(), QStringLiteral("财务部"));
 
         // The guard: 行政部 still has a person.
+        w.navigator()->firstButton()->click();
         click(w.deleteButton());
         QCOMPARE(prompt->lastText(), QStringLiteral("该 部门 下有 人员 记录，不能删除！"));
         QCOMPARE(t.db().scalar("select count(*) from SDepartment").toInt(), 2);
+
+        // Closing with a new row typed: 保存 saves it first; a refused save
+        // keeps the window open.
+        click(w.newButton());
+        type(name, "行政部");
+        prompt->unsavedAnswers = {ScriptedPrompt::Unsaved::Save};
+        QVERIFY(!w.close());
+        QCOMPARE(prompt->lastText(), QStringLiteral("部门名称 添加重复！"));
+        name->selectAll();
+        type(name, "后勤部");
+        prompt->unsavedAnswers = {ScriptedPrompt::Unsaved::Save};
+        QVERIFY(w.close());
+        QCOMPARE(t.db().scalar("select count(*) from SDepartment where DName='后勤部'").toInt(), 1);
     }
 
     void personWithLookupAndSort() {
@@ -148,8 +163,9 @@ private slots:
         showActive(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("人员管理"));
         SortableGrid* g = w.grid();
-        for (const char* wide : {"联系方式", "住址", "备注"})
+        for (const char* wide : {"联系方式", "住址"})
             QCOMPARE(g->columnWidth(g->columnOf(QString::fromUtf8(wide))), 160);
+        QVERIFY(g->columnWidth(g->columnOf("备注")) >= 160); // the last column fills the rest
         QVERIFY(g->isColumnHidden(g->columnOf("thePY")));
         // order by DName
         QCOMPARE(listColumn(w, "人员姓名"), (QStringList{"王五", "李四", "张三"}));
@@ -239,7 +255,7 @@ private slots:
         TfrmMerchant w;
         showActive(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("供应商管理"));
-        QCOMPARE(w.grid()->columnWidth(w.grid()->columnOf("备注")), 260);
+        QVERIFY(w.grid()->columnWidth(w.grid()->columnOf("备注")) >= 260); // and the rest
         RecordNavigator* n = w.navigator();
         QCOMPARE(n->firstButton()->toolTip(), QStringLiteral("第一条"));
         QVERIFY(!n->priorButton()->isEnabled() && n->nextButton()->isEnabled());
@@ -290,14 +306,14 @@ private slots:
         type(name, "办公用品");
         click(w.saveEditButton());
         QVERIFY(prompt->shown.isEmpty());
-        // Read again: the first row is current.
-        QCOMPARE(w.grid()->currentIndex().row(), 0);
-        QCOMPARE(name->text(), QStringLiteral("工具"));
+        // Read again, the modified record still current.
         QCOMPARE(listColumn(w, "分类名称"), (QStringList{"工具", "办公用品"}));
+        QCOMPARE(w.grid()->currentIndex().row(), 1);
+        QCOMPARE(name->text(), QStringLiteral("办公用品"));
 
         prompt->answers = {true};
         click(w.deleteButton());
-        QCOMPARE(listColumn(w, "分类名称"), QStringList{"办公用品"});
+        QCOMPARE(listColumn(w, "分类名称"), QStringList{"工具"});
     }
 
     void unitDialog() {

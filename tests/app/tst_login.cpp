@@ -1,14 +1,12 @@
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "app/LoginService.h"
-#include "app/Startup.h"
 #include "app/TfrmLogin.h"
 #include "data/LoginContext.h"
 #include "data/PasswordHash.h"
 #include "data/TfrmDM.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -100,6 +98,26 @@ private slots:
         QCOMPARE(LoginService::grantedMenuCodes(), (QStringList{"102", "410"}));
     }
 
+    // Building the window reads nothing; a failing read when it shows is
+    // reported in the error box, and a failing login as well.
+    void loginWindowReadsWhenShown() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        t.db().exec("ALTER TABLE SUser RENAME TO SUserGone");
+        TfrmLogin w;
+        QVERIFY(prompt->shown.isEmpty());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(prompt->lastText().contains("SUser"), qPrintable(prompt->lastText()));
+        QCOMPARE(w.userBox()->count(), 0);
+        w.userBox()->addItem("系统管理员");
+        w.userBox()->setCurrentIndex(0);
+        prompt->shown.clear();
+        QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+        QVERIFY2(prompt->lastText().contains("SUser"), qPrintable(prompt->lastText()));
+        QVERIFY(w.isVisible());
+    }
+
     void loginWindowByKeyboard() {
         TestDatabase t;
         addUser(t.db(), "王五", "secret");
@@ -129,51 +147,6 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QVERIFY(!w.isVisible());
         QCOMPARE(LoginContext::current().UserName, QStringLiteral("王五"));
-    }
-
-    void singleInstance() {
-        QTemporaryDir dir;
-        const QString lock = dir.path() + "/Article.lock";
-        auto* prompt = ScriptedPrompt::install();
-        Startup first;
-        QVERIFY(first.acquireInstanceLock(lock));
-        Startup second;
-        QVERIFY(!second.acquireInstanceLock(lock));
-        QCOMPARE(prompt->shown.last().text, QStringLiteral("岚穗物品管理软件 已经打开了！"));
-        QCOMPARE(prompt->shown.last().caption, QStringLiteral("警告"));
-        // A lock left behind by a process that no longer runs is taken over.
-        QFile stale(dir.path() + "/stale.lock");
-        QVERIFY(stale.open(QIODevice::WriteOnly));
-        stale.write("999999\ntst_login\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-        stale.close();
-        Startup third;
-        QVERIFY(third.acquireInstanceLock(dir.path() + "/stale.lock"));
-    }
-
-    void firstRunCreatesEncryptedDatabase() {
-        QTemporaryDir dir;
-        ScriptedPrompt::install();
-        Startup s;
-        QVERIFY(s.prepareDataFolder(dir.path() + "/data"));
-        QVERIFY(s.openDatabase());
-        QVERIFY(Startup::myCheckData());
-        QCOMPARE(DM().db().scalar("select count(*) from SUser").toInt(), 1);
-        DM().db().close();
-        QFile f(dir.path() + "/data/Data/db.edb");
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(!f.read(16).startsWith("SQLite format 3"));
-        QVERIFY(QDir(dir.path() + "/data/Image").exists());
-        // The second start opens the same file.
-        QVERIFY(s.openDatabase());
-        QCOMPARE(DM().db().scalar("select count(*) from SUser").toInt(), 1);
-        DM().db().close();
-    }
-
-    void missingCoreTableStops() {
-        TestDatabase t;
-        QVERIFY(Startup::myCheckData());
-        t.db().exec("DROP TABLE SUnit");
-        QVERIFY(!Startup::myCheckData());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/Desktop.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,6 +25,16 @@ namespace {
 // Windows standing in for the real ones: a child that records its option,
 // and a modal dialog that closes itself at once.
 QStringList created;
+int modalRuns = 0;
+bool refuseClose = false; // stand-ins keep an unsaved edit
+
+class StandIn : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (refuseClose)
+            e->ignore();
+    }
+};
 
 void registerStandIns() {
     auto& reg = CommandRegistry::instance();
@@ -31,7 +42,7 @@ void registerStandIns() {
     for (const char* child : {"TfrmWare_Q", "TfrmYLB_JC", "TfrmUser", "TfrmBB_D"})
         reg.add(child, CommandRegistry::Kind::Child, [child](QWidget*, const QString& option) {
             created << QString::fromLatin1(child) + QLatin1Char('|') + option;
-            auto* w = new QWidget;
+            auto* w = new StandIn;
             w->setObjectName(child);
             return w;
         });
@@ -39,7 +50,11 @@ void registerStandIns() {
         reg.add(modal, CommandRegistry::Kind::Modal, [modal](QWidget* parent, const QString&) {
             created << QString::fromLatin1(modal);
             auto* d = new QDialog(parent);
-            QTimer::singleShot(0, d, &QDialog::accept);
+            QTimer::singleShot(0, d, [d] {
+                if (QApplication::activeModalWidget() == d)
+                    ++modalRuns; // it really ran as a modal dialog
+                d->accept();
+            });
             return d;
         });
 }
@@ -63,6 +78,8 @@ private slots:
     void init() {
         ScriptedPrompt::install();
         created.clear();
+        modalRuns = 0;
+        refuseClose = false;
         registerStandIns();
         Desktop::setOpener([](const QUrl&) { return true; });
     }
@@ -124,12 +141,54 @@ private slots:
         QToolButton* purchase = w.toolButtons().at(1);
         QCOMPARE(purchase->text(), QStringLiteral("采购单"));
         QCOMPARE(purchase->size(), QSize(60, 60));
+        QVERIFY(!purchase->isEnabled()); // looks as its hidden entry
         purchase->click();
+        QTest::mouseClick(purchase, Qt::LeftButton);
         QVERIFY(created.isEmpty());
         QVERIFY(prompt->shown.isEmpty());
         w.applyGrantedCodes({"102"});
+        QVERIFY(purchase->isEnabled());
         purchase->click();
         QCOMPARE(created, QStringList{"TfrmIN_CG"});
+        QCOMPARE(modalRuns, 1);
+    }
+
+    void toolButtonsLookAsTheirEntries() {
+        TestDatabase t;
+        TfrmMain w;
+        w.applyGrantedCodes({"100", "200"});
+        QStringList enabled;
+        for (QToolButton* b : w.toolButtons())
+            if (b->isEnabled())
+                enabled << b->text();
+        // 申请单 is granted, but its window is not there (greyed entry).
+        QVERIFY(!w.actionFor("TfrmSQ_In")->isEnabled());
+        QCOMPARE(enabled, (QStringList{"库存物品", "帮助", "退出"}));
+        w.actionFor("TfrmWare_Q")->setEnabled(false);
+        QVERIFY(!w.toolButtons().at(8)->isEnabled());
+    }
+
+    void childWithUnsavedEditStays() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        TfrmMain w;
+        w.applyGrantedCodes(LoginService::grantedMenuCodes());
+        w.show();
+        w.runCommand("TfrmUser");
+        refuseClose = true;
+        // The next menu command does not open a second child beside it.
+        w.runCommand("TfrmWare_Q");
+        QCOMPARE(created, QStringList{"TfrmUser|"});
+        QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+        // Nor does the program end under it.
+        prompt->answers = {true};
+        w.close();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+        refuseClose = false;
+        prompt->answers = {true};
+        w.close();
+        QVERIFY(!w.isVisible());
     }
 
     void oneMenuChildAtATime() {
@@ -153,6 +212,7 @@ private slots:
         QCOMPARE(w.mdiArea()->subWindowList().first()->widget()->objectName(),
                  QStringLiteral("TfrmYLB_JC")); // the alert window stays
         QCOMPARE(created.last(), QStringLiteral("TfrmChangePass"));
+        QCOMPARE(modalRuns, 1);
     }
 
     void alertCounts() {

@@ -52,7 +52,7 @@ private slots:
         showActive(&d);
         QCOMPARE(d.windowTitle(), QStringLiteral("0001 O'Neil 笔 附件管理"));
         QCOMPARE(d.grid()->toolTip(), QStringLiteral("亲，鼠标右键 有惊喜哟！"));
-        QCOMPARE(d.grid()->columnWidth(d.grid()->columnOf("备注")), 300);
+        QVERIFY(d.grid()->columnWidth(d.grid()->columnOf("备注")) >= 300); // and the rest
         QVERIFY(d.grid()->isColumnHidden(d.grid()->columnOf("ID")));
         QVERIFY(d.grid()->isColumnHidden(d.grid()->columnOf("AID")));
         QCOMPARE(d.countBox()->text(), QStringLiteral("1"));
@@ -241,7 +241,10 @@ private slots:
                                           << "单价 必须是数字！";
         QTest::newRow("another item's code") << "theNum"
                                              << "O'2"
-                                             << "";
+                                             << "物品编码 添加重复！";
+        QTest::newRow("own code kept") << "theNum"
+                                       << "0001"
+                                       << "";
     }
     void modifyDialogChecks() {
         QFETCH(QString, box);

@@ -14,6 +14,7 @@
 #include "widgets/SortableGrid.h"
 
 #include <QAction>
+#include <memory>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -34,15 +35,19 @@ QAction* action(TfrmArticle_M& w, const char* name) {
     return child<QAction>(&w, QLatin1String(name));
 }
 
-// Runs f on the modal dialog that the next statement opens.
-template <typename Dialog> void onModal(std::function<void(Dialog*)> f) {
-    QTimer::singleShot(0, [f] {
+// Runs f on the modal dialog that the next statement opens; the flag tells
+// whether it did.
+template <typename Dialog> std::shared_ptr<bool> onModal(std::function<void(Dialog*)> f) {
+    auto ran = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [f, ran] {
         auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         QVERIFY(d);
         f(d);
+        *ran = true;
         if (d->isVisible())
             d->reject();
     });
+    return ran;
 }
 } // namespace
 
@@ -75,8 +80,10 @@ private slots:
         QCOMPARE(shown, (QStringList{"物品编码", "物品分类", "物品名称", "规格型号", "单位", "单价",
                                      "附件数量", "备注"}));
         for (auto [column, width] : {std::pair{"物品名称", 200}, std::pair{"规格型号", 100},
-                                     std::pair{"单价", 60}, std::pair{"备注", 200}})
+                                     std::pair{"单价", 60}})
             QCOMPARE(g->columnWidth(g->columnOf(QString::fromUtf8(column))), width);
+        // 备注, the last column, takes at least its width and the rest of the list's.
+        QVERIFY(g->columnWidth(g->columnOf("备注")) >= 200);
 
         // Alt+N: the day's first code proposed, the cursor in the name box.
         QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
@@ -130,15 +137,21 @@ private slots:
         QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(w.cycle()->state(), EditCycle::State::Browse);
 
-        // A modified item may take a code in use.
+        // A modified item may not take a code in use either; its own is fine.
         w.navigator()->lastButton()->click();
         QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
         QTRY_COMPARE(focusName(), QStringLiteral("ANameBox"));
+        const QString own = code->text();
         code->setText("0009");
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(prompt->shown.size(), 2);
+        QCOMPARE(prompt->texts().last(), QStringLiteral("物品编码 添加重复！"));
+        QCOMPARE(w.cycle()->state(), EditCycle::State::Editing);
+        QCOMPARE(db.scalar("select count(*) from UArticle where theNum='0009'").toInt(), 1);
+        code->setText(own);
+        QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(w.cycle()->state(), EditCycle::State::Browse);
-        QCOMPARE(prompt->shown.size(), 1);
-        QCOMPARE(db.scalar("select count(*) from UArticle where theNum='0009'").toInt(), 2);
+        QCOMPARE(prompt->shown.size(), 2);
     }
 
     void refusedNewItem_data() {
@@ -240,7 +253,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
         w.modifyButton()->click();
         w.deleteButton()->click();
-        QTest::qWait(50);
+        QCoreApplication::processEvents(); // anything they may have queued
         QCOMPARE(w.cycle()->state(), EditCycle::State::Browse);
         QVERIFY(!w.panel()->isEnabled());
         QVERIFY(prompt->shown.isEmpty());
@@ -279,6 +292,7 @@ private slots:
         {
             // Until the picture and file windows plug in, their entries stay greyed.
             TfrmArticle_M w;
+            w.load();
             QVERIFY(action(w, "accessoryAction")->isEnabled());
             QVERIFY(action(w, "thresholdAction")->isEnabled());
             for (int i = 2; i < 7; ++i)
@@ -326,15 +340,16 @@ private slots:
 
         // 预警设置 opens the thresholds of the current item.
         QString thresholdCaption;
-        onModal<TfrmA_YJ>([&](TfrmA_YJ* d) {
+        auto thresholdsShown = onModal<TfrmA_YJ>([&](TfrmA_YJ* d) {
             QCOMPARE(d->theAID, aid);
             thresholdCaption = d->windowTitle();
         });
         action(w, "thresholdAction")->trigger();
+        QVERIFY(*thresholdsShown);
         QCOMPARE(thresholdCaption, caption + " 预警设置");
 
         // 附件管理: on closing, the list shows the new count, the item still current.
-        onModal<TfrmA_FJ>([&](TfrmA_FJ* d) {
+        auto accessoriesShown = onModal<TfrmA_FJ>([&](TfrmA_FJ* d) {
             QCOMPARE(d->theAID, aid);
             QCOMPARE(d->theFrom, QStringLiteral("Article_M"));
             d->nameBox()->setText("笔帽");
@@ -343,6 +358,7 @@ private slots:
             d->exitButton()->click();
         });
         action(w, "accessoryAction")->trigger();
+        QVERIFY(*accessoriesShown);
         QCOMPARE(w.cycle()->currentRow(), 1);
         QCOMPARE(w.cycle()->rowValue("附件数量"), QStringLiteral("3"));
         QCOMPARE(w.grid()->currentIndex().row(), 1);

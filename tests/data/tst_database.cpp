@@ -1,10 +1,28 @@
+#include "NonRoot.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Dialect.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+// Another program's connection to the same file, straight on the engine.
+struct OtherConnection {
+    sqlite3* db = nullptr;
+    OtherConnection(const QString& file, const QByteArray& key) {
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        exec("PRAGMA key = '" + key + "'");
+    }
+    ~OtherConnection() { sqlite3_close_v2(db); }
+    int exec(const QByteArray& sql) {
+        return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+};
+} // namespace
 
 class TestDatabaseEngine : public QObject {
     Q_OBJECT
@@ -75,8 +93,10 @@ private slots:
     }
 
     void readOnlyFolderGivesEngineText() {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
+        if (const auto code = NonRoot::rerunIfRoot()) {
+            QCOMPARE(*code, 0);
+            return;
+        }
         QTemporaryDir ro;
         QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         Database db;
@@ -157,6 +177,156 @@ private slots:
         QCOMPARE(db.query("select Name from T").text(0, "Name"), QStringLiteral("kept"));
         QCOMPARE(db.scalar("select count(*) from T").toInt(), 1);
         QVERIFY(db.lastInsertId() > 0);
+    }
+
+    void failedCommitEndsTheTransaction() {
+        Database db;
+        const QString file = path("commit.edb");
+        makeFile(db, file, "k");
+        // With a rollback journal a reader's shared lock holds COMMIT off.
+        db.exec("PRAGMA journal_mode = DELETE");
+        db.setBusyTimeout(20);
+        OtherConnection other(file, "k");
+        {
+            Transaction tx(db);
+            db.exec("INSERT INTO T(Name) VALUES('lost')");
+            QCOMPARE(other.exec("BEGIN"), SQLITE_OK);
+            QCOMPARE(other.exec("SELECT count(*) FROM T"), SQLITE_OK);
+            try {
+                tx.commit();
+                QFAIL("the commit must fail while the other connection reads");
+            } catch (const DatabaseError& e) {
+                QVERIFY2(e.isBusy(), qPrintable(e.message()));
+                QVERIFY2(e.message().contains("没有写入"), qPrintable(e.message()));
+            }
+        }
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.transactionDepth(), 0);
+        QCOMPARE(other.exec("COMMIT"), SQLITE_OK);
+
+        // The connection is usable again, and the failed write never lands.
+        {
+            Transaction tx(db);
+            db.exec("INSERT INTO T(Name) VALUES('kept')");
+            tx.commit();
+        }
+        db.close();
+        db.open(file, "k");
+        QCOMPARE(db.query("select Name from T").count(), 1);
+        QCOMPARE(db.scalar("select Name from T").toString(), QStringLiteral("kept"));
+    }
+
+    void busyFileAtOpenIsReportedAsBusy() {
+        const QString file = path("busy.edb");
+        {
+            Database db;
+            makeFile(db, file, "k");
+            db.exec("PRAGMA journal_mode = DELETE");
+        }
+        OtherConnection other(file, "k");
+        QCOMPARE(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+        Database db;
+        db.setBusyTimeout(20);
+        try {
+            db.open(file, "k");
+            QFAIL("open must fail while another program holds the file");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.isBusy(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("正被其他程序使用"), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains("密码错误"), qPrintable(e.message()));
+        }
+        QVERIFY(!db.isOpen());
+        QCOMPARE(other.exec("ROLLBACK"), SQLITE_OK);
+        db.open(file, "k");
+        QCOMPARE(db.userTables(), QStringList{"T"});
+    }
+
+    void checkpointPutsEveryCommitIntoTheFile() {
+        Database db;
+        const QString file = path("wal.edb");
+        makeFile(db, file, "k");
+        db.exec("INSERT INTO T(Name) VALUES('saved')");
+        // Committed changes first go to the write-ahead log beside the file.
+        QVERIFY(QFileInfo(file + "-wal").size() > 0);
+        db.checkpoint();
+        // The file alone (as a backup copies it) now holds the row.
+        QVERIFY(QFile::copy(file, path("copy.edb")));
+        Database copy;
+        copy.open(path("copy.edb"), "k");
+        QCOMPARE(copy.scalar("select Name from T").toString(), QStringLiteral("saved"));
+    }
+
+    void oneStatementPerText_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("second statement")
+            << "INSERT INTO T(Name) VALUES('a'); DELETE FROM T" << false;
+        QTest::newRow("second after comment")
+            << "INSERT INTO T(Name) VALUES('a'); /* x */ INSERT INTO T(Name) VALUES('b')" << false;
+        QTest::newRow("blank") << "  " << false;
+        QTest::newRow("trailing semicolon") << "INSERT INTO T(Name) VALUES('a');  \n" << true;
+        QTest::newRow("trailing comment") << "INSERT INTO T(Name) VALUES('a'); -- done" << true;
+    }
+    void oneStatementPerText() {
+        QFETCH(QString, sql);
+        QFETCH(bool, runs);
+        Database db;
+        const QString file = path("tail.edb");
+        QFile::remove(file);
+        makeFile(db, file, "k");
+        if (runs) {
+            QCOMPARE(db.exec(sql), 1);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, db.exec(sql));
+        }
+        // A refused text runs none of its statements.
+        QCOMPARE(db.scalar("select count(*) from T").toInt(), runs ? 1 : 0);
+    }
+
+    void keptStatementsStayCorrect() {
+        Database db;
+        const QString file = path("cache.edb");
+        makeFile(db, file, "k");
+        db.exec("CREATE UNIQUE INDEX UX_T_Name ON T(Name)");
+        const QString insert = "INSERT INTO T(Name, Qty) VALUES(?, ?)";
+        db.exec(insert, {"a", 1});
+        // A failed run leaves the kept statement reset and unbound.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.exec(insert, {"a", 2}));
+        db.exec(insert, {"b", QVariant()});
+        QCOMPARE(db.scalar("select count(*) from T where Qty is null").toInt(), 1);
+        QVERIFY(db.cachedStatements() > 0);
+
+        // A schema change is seen by the same text.
+        QCOMPARE(db.query("select * from T").columns().size(), 5);
+        db.exec("ALTER TABLE T ADD COLUMN Extra INTEGER");
+        QCOMPARE(db.query("select * from T").columns().size(), 6);
+
+        // A kept statement holds no snapshot: another program's write shows.
+        const QString count = "select count(*) from T";
+        QCOMPARE(db.scalar(count).toInt(), 2);
+        OtherConnection other(file, "k");
+        QCOMPARE(other.exec("INSERT INTO T(Name) VALUES('c')"), SQLITE_OK);
+        QCOMPARE(db.scalar(count).toInt(), 3);
+
+        // Another file on the same object starts with nothing kept.
+        db.close();
+        QCOMPARE(db.cachedStatements(), 0);
+        makeFile(db, path("cache2.edb"), "k");
+        QCOMPARE(db.scalar(count).toInt(), 0);
+    }
+
+    void dialectLikeAndKeys() {
+        Database db;
+        makeFile(db, path("like.edb"), "k");
+        // SQLite's LIKE ignores the case of ASCII letters only.
+        QCOMPARE(db.scalar("select 'abc' LIKE ?" + Dialect::likeEscape(), {"ABC"}).toInt(), 1);
+        QCOMPARE(db.scalar("select 'Ä' LIKE ?" + Dialect::likeEscape(), {"ä"}).toInt(), 0);
+        const qint64 first = Dialect::insertReturningId(db, "INSERT INTO T(Name) VALUES(?)", {"x"});
+        const qint64 second =
+            Dialect::insertReturningId(db, "INSERT INTO T(Name) VALUES(?)", {"y"});
+        QCOMPARE(db.scalar("select Name from T where ID=?", {second}).toString(),
+                 QStringLiteral("y"));
+        QVERIFY(second > first);
     }
 
     void clientSort() {

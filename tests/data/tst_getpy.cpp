@@ -15,6 +15,7 @@ class TestGetPY : public QObject {
 private slots:
     void getPY_data();
     void getPY();
+    void everydayReading();
     void readingTable();
     void syllableTable();
 };
@@ -81,6 +82,23 @@ void TestGetPY::getPY() {
     QFETCH(int, limit);
     QFETCH(QString, expected);
     QCOMPARE(GetPY(text, options, limit), expected);
+}
+
+void TestGetPY::everydayReading() {
+    // Polyphonic characters take the reading a clerk types in names of goods
+    // and people, not the first one a dictionary lists.
+    const struct {
+        QStringView characters;
+        QStringView initials;
+    } rows[] = {
+        {u"傀埔茄炔椎囤泊弹粘匙刹哟", u"KPQQZTBTNCCY"},
+        {u"的了和地得着都为会便传", u"DLHDDZDWHBC"},
+        {u"差发种乐数朝藏觉空系曾", u"CFZLSCCJKXC"},
+        {u"单降少好恶几处只血称没", u"DJSHEJCZXCM"},
+        {u"参模薄露尽卡省大肋辗呵", u"CMBLJKSDLZH"},
+    };
+    for (const auto& row : rows)
+        QCOMPARE(GetPY(row.characters.toString(), MarkUnknown, 255), row.initials.toString());
 }
 
 static int readingOfCharacter(const QString& character) {

@@ -77,12 +77,89 @@ private slots:
         }
     }
 
-    void documentNumberFitsWithFiveDigits() {
-        // A 10000th document of a day still fits text 12 ("yymmdd" + 5).
-        TestDatabase t;
-        QVERIFY(QStringLiteral("24041910000").size() <= 12);
-        t.db().exec("INSERT INTO UOut_TH(theNum) VALUES(?)", {"24041910000"});
-        QCOMPARE(t.db().scalar("select theNum from UOut_TH").toString(), QStringLiteral("24041910000"));
+    void upgradeFromVersion1() {
+        TestDatabase fresh;
+        const QString indexes = "select name from sqlite_master where type='index' "
+                                "and name not like 'sqlite%' order by name";
+        const RowSet expected = fresh.db().query(indexes);
+        fresh.db().close();
+
+        QTemporaryDir dir;
+        Database db;
+        db.create(dir.path() + "/old.edb", "k");
+        Schema::create(db, 1);
+        QCOMPARE(db.schemaVersion(), 1);
+        for (const auto& row : QList<QVariantList>{{7, 1, 2.5},
+                                                   {7, 1, 4.0},
+                                                   {7, 2, 1.0},
+                                                   {7, 1, QVariant()},
+                                                   {8, 1, 3.0},
+                                                   {QVariant(), 1, 5.0},
+                                                   {QVariant(), 1, 6.0}})
+            db.exec("INSERT INTO UWare(AID, SID, WCount) VALUES(?, ?, ?)", row);
+        for (const char* number : {"2404190001", "2404190001", "2404190002"})
+            db.exec("INSERT INTO UIn_CG(theNum, theDate) VALUES(?, '2024-04-19')", {number});
+
+        Schema::upgrade(db);
+        QCOMPARE(db.schemaVersion(), Schema::currentVersion);
+        // Duplicates are summed into the oldest row; rows without both keys
+        // stay as they were.
+        const RowSet ware = db.query("select ID, AID, SID, WCount from UWare order by ID");
+        QCOMPARE(ware.count(), 5);
+        QCOMPARE(ware.integer(0, "ID"), 1);
+        QCOMPARE(ware.number(0, "WCount"), 6.5);
+        QCOMPARE(ware.number(1, "WCount"), 1.0);
+        QCOMPARE(ware.integer(2, "AID"), 8);
+        QCOMPARE(ware.number(3, "WCount") + ware.number(4, "WCount"), 11.0);
+        // A repeated number stays findable, with the header's ID appended.
+        const RowSet numbers = db.query("select theNum from UIn_CG order by ID");
+        QCOMPARE(numbers.text(0, "theNum"), QStringLiteral("2404190001"));
+        QCOMPARE(numbers.text(1, "theNum"), QStringLiteral("2404190001-2"));
+        QCOMPARE(numbers.text(2, "theNum"), QStringLiteral("2404190002"));
+        // The uniqueness is declared now.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 db.exec("INSERT INTO UWare(AID, SID, WCount) VALUES(7, 1, 1)"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 db.exec("INSERT INTO UIn_CG(theNum) VALUES('2404190002')"));
+        // An upgraded file ends with the indexes of a new one.
+        const RowSet upgraded = db.query(indexes);
+        QCOMPARE(upgraded.count(), expected.count());
+        for (int i = 0; i < expected.count(); ++i)
+            QCOMPARE(upgraded.text(i, 0), expected.text(i, 0));
+        // Running the upgrade again changes nothing.
+        Schema::upgrade(db);
+        QCOMPARE(db.schemaVersion(), Schema::currentVersion);
+    }
+
+    // SQLite keeps text of any length, a server engine does not: every
+    // column holding a document number must be declared wide enough for the
+    // number of a day's 10000th document.
+    void documentNumberColumnsHoldTheLongestNumber() {
+        TestDatabase t("2024-04-19");
+        Transaction tx(t.db());
+        for (int i = 0; i < 9999; ++i)
+            t.db().exec("INSERT INTO UDB(theDate) VALUES('2024-04-19')");
+        tx.commit();
+        const QString longest = DM().NewNum("UDB");
+        QCOMPARE(longest, QStringLiteral("24041910000"));
+        const QRegularExpression width(QStringLiteral("\\((\\d+)\\)"));
+        QStringList tables;
+        for (const QString& header : Schema::documentTables())
+            tables << header << header + "_Bill";
+        tables << "UWList";
+        for (const QString& table : tables) {
+            const RowSet columns = t.db().query("PRAGMA table_info(" + table + ")");
+            bool found = false;
+            for (int i = 0; i < columns.count(); ++i) {
+                if (columns.text(i, "name") != "theNum")
+                    continue;
+                found = true;
+                const QRegularExpressionMatch m = width.match(columns.text(i, "type"));
+                QVERIFY2(!m.hasMatch() || m.captured(1).toInt() >= longest.size(),
+                         qPrintable(table + ": " + columns.text(i, "type")));
+            }
+            QVERIFY2(found, qPrintable(table));
+        }
     }
 };
 

@@ -1,7 +1,12 @@
 #include "TestDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/LoginContext.h"
+#include "data/NumberText.h"
+#include "data/NumberedSave.h"
 #include "data/TfrmDM.h"
+
+#include <cmath>
+#include <limits>
 
 #include <QStandardItemModel>
 #include <QtTest>
@@ -84,15 +89,132 @@ private slots:
         // A ledger row where the item has no stock row records 0.
         dm.mySaveUWList("库存调整", "", "1", "7", "0", "1");
         QCOMPARE(t.db().scalar("select KCCount from UWList").toDouble(), 0.0);
-        // Several rows count as none.
-        dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(8, 1, 1)");
-        dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(8, 1, 2)");
-        QCOMPARE(dm.myRetKCCount("1", "8"), QStringLiteral("0"));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, dm.SaveWare("7", "abc", "1"));
 
         QCOMPARE(dm.myRetAF("7"), QString());
         dm.myESQL("INSERT INTO UAFiles(AID, FType, FSize) VALUES(7, 'pdf', 10)");
         QCOMPARE(dm.myRetAF("7"), QStringLiteral("7.pdf"));
+    }
+
+    void oneStockRowPerItemAndWarehouse() {
+        TestDatabase t;
+        TfrmDM& dm = DM();
+        dm.SaveWare(qint64(8), 1.0, qint64(1));
+        dm.SaveWare(qint64(8), 2.0, qint64(1));
+        dm.SaveWare(qint64(8), 5.0, qint64(2));
+        QCOMPARE(dm.myRetCount("select ID from UWare where AID=8 and SID=1"), 1);
+        QCOMPARE(dm.stockOnHand(1, 8), 3.0);
+        QCOMPARE(dm.stockOnHand(2, 8), 5.0);
+        // The schema itself refuses a second row.
+        try {
+            dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(8, 1, 4)");
+            QFAIL("a second stock row must be refused");
+        } catch (const DatabaseError& e) {
+            QVERIFY(e.isUniqueViolation());
+        }
+        QCOMPARE(dm.myRetKCCount("1", "8"), QStringLiteral("3"));
+        // An empty stock takes the next movement as 0 would.
+        dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(9, 1, NULL)");
+        dm.SaveWare("9", "5", "1");
+        QCOMPARE(dm.myRetKCCount("1", "9"), QStringLiteral("5"));
+    }
+
+    void ledgerKeepsTheExactStock() {
+        TestDatabase t;
+        TfrmDM& dm = DM();
+        dm.SaveWare(qint64(7), 1.23456789, qint64(1));
+        dm.mySaveUWList("采购入库", "2404190001", 1, 7, 1.23456789, 0.0);
+        QCOMPARE(t.db().scalar("select KCCount from UWList").toDouble(), 1.23456789);
+    }
+
+    void onlyFiniteNumbersAreStored_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("inf") << "inf";
+        QTest::newRow("-inf") << "-Infinity";
+        QTest::newRow("too large") << "1e999";
+        QTest::newRow("word") << "abc";
+    }
+    void onlyFiniteNumbersAreStored() {
+        QFETCH(QString, text);
+        TestDatabase t;
+        TfrmDM& dm = DM();
+        dm.SaveWare("7", "10", "1");
+        QVERIFY(!NumberText::finiteNumber(text));
+        try {
+            dm.SaveWare("7", text, "1");
+            QFAIL("the quantity must be refused");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("数量 不是数字：")),
+                     qPrintable(e.message()));
+        }
+        try {
+            dm.mySaveUWList("采购入库", "n", "1", "7", text, "0");
+            QFAIL("the quantity must be refused");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("入库数量 不是数字：")),
+                     qPrintable(e.message()));
+        }
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, dm.SaveWare(qint64(7), nan, qint64(1)));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, dm.mySaveUWList("采购入库", "n", 1, 7, 0.0, inf));
+        QCOMPARE(dm.myRetKCCount("1", "7"), QStringLiteral("10"));
+        QCOMPARE(dm.myRetCount("select ID from UWList"), 0);
+        QCOMPARE(NumberText::finiteNumber(" 2.5 "), std::optional<double>(2.5));
+    }
+
+    void itemCodeProposalSkipsCodesInUse() {
+        TestDatabase t("2024-04-19");
+        TfrmDM& dm = DM();
+        for (const char* code : {"2404190001", "2404190002", "2404190003"})
+            dm.myESQL("INSERT INTO UArticle(theNum, theDate) VALUES(?, '2024-04-19')", {code});
+        dm.myESQL("DELETE FROM UArticle WHERE theNum = '2404190001'");
+        // Two rows of the day are left; 0003 is taken, 0001 was freed.
+        QCOMPARE(dm.NewNum("UArticle"), QStringLiteral("2404190004"));
+        dm.myESQL("DELETE FROM UArticle WHERE theNum = '2404190003'");
+        QCOMPARE(dm.NewNum("UArticle"), QStringLiteral("2404190003"));
+    }
+
+    void numberedSaveTakesTheNextFreeNumber() {
+        TestDatabase t("2024-04-19");
+        TfrmDM& dm = DM();
+        auto insertHeader = [&](const QString& number) {
+            dm.myESQL("INSERT INTO UIn_CG(theNum, theDate) VALUES(?, '2024-04-19')", {number});
+            dm.myESQL("INSERT INTO UIn_CG_Bill(theNum, AID) VALUES(?, 7)", {number});
+        };
+        // The schema refuses a second header with one number.
+        insertHeader("2404190001");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, insertHeader("2404190001"));
+
+        // A number proposed before another save took it: the attempt is
+        // undone (its line too) and the next free number is used.
+        QStringList proposals = {"2404190001", "2404190002"};
+        int calls = 0;
+        const QString used = NumberedSave::withFreshNumber(
+            t.db(), "UIn_CG", [&] { return proposals.takeFirst(); },
+            [&](const QString& number) {
+                ++calls;
+                dm.myESQL("INSERT INTO UIn_CG_Bill(theNum, AID) VALUES(?, 8)", {number});
+                dm.myESQL("INSERT INTO UIn_CG(theNum, theDate) VALUES(?, '2024-04-19')", {number});
+            });
+        QCOMPARE(used, QStringLiteral("2404190002"));
+        QCOMPARE(calls, 2);
+        QCOMPARE(dm.myRetCount("select ID from UIn_CG_Bill where AID=8"), 1);
+        QCOMPARE(t.db().transactionDepth(), 0);
+
+        // Through the data module the number comes from NewNum.
+        QCOMPARE(dm.saveNumbered("UIn_CG", insertHeader), QStringLiteral("2404190003"));
+
+        // A unique failure on another index is passed on, not retried.
+        calls = 0;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, dm.saveNumbered("UIn_CG", [&](const QString&) {
+            ++calls;
+            dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(1, 1, 1)");
+            dm.myESQL("INSERT INTO UWare(AID, SID, WCount) VALUES(1, 1, 1)");
+        }));
+        QCOMPARE(calls, 1);
+        QCOMPARE(dm.myRetCount("select ID from UWare"), 0);
     }
 
     void callerTransactionRolledBack() {

@@ -42,6 +42,8 @@ private slots:
     void everyKindToPdf_data();
     void everyKindToPdf();
     void labelsScan();
+    void lowerCaseCodeIsFlagged();
+    void bigNumbersPrintWhole();
 
 private:
     QTemporaryDir m_dir;
@@ -156,6 +158,77 @@ void tst_formpdf::labelsScan() {
     SqlCondition quoted;
     quoted.add(" AND (AName = ?)", {"x' OR '1'='1"});
     QCOMPARE(DocumentForms::labelDesign(quoted).source("items")->rowCount(), 0);
+}
+
+void tst_formpdf::lowerCaseCodeIsFlagged() {
+    // Code 39 has no lower case: printing "GJ-8A" for a stored "gj-8a" would
+    // give a label whose scan finds no item.
+    TestDatabase t;
+    addItem(t.db(), "gj-8a", "卷尺", "5米", "把", 9.5, "工具");
+    const ReportDocument doc = ReportLayout::build(DocumentForms::labelDesign(SqlCondition()));
+    QCOMPARE(doc.pages.size(), 1);
+    const ReportItem code = doc.pages.first().named("code").first();
+    QVERIFY2(code.error.contains("小写字母"), qPrintable(code.error));
+    QVERIFY(doc.errors.contains(code.error));
+
+    const QString pdf = m_dir.filePath("lower.pdf");
+    QVERIFY(ReportPainter::exportPdf(doc, pdf));
+    const QString text = run("pdftotext", {pdf, "-"}).simplified().remove(' ');
+    QVERIFY2(text.contains("小写字母"), qPrintable(text));
+    run("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, m_dir.filePath("lower")});
+    QProcess zbar;
+    zbar.start("zbarimg", {"--raw", "-q", "-Scode39.enable", m_dir.filePath("lower.png")});
+    QVERIFY(zbar.waitForFinished(60000));
+    QCOMPARE(zbar.readAllStandardOutput().trimmed(), QByteArray());
+    QCOMPARE(zbar.exitCode(), 4); // no symbol at all
+}
+
+// Every digit of a large price and quantity total shows, inside its column.
+void tst_formpdf::bigNumbersPrintWhole() {
+    TestDatabase t;
+    Database& db = t.db();
+    insertRow(db, "UMerchant", {{"MName", "岚穗设备公司"}});
+    addHeader(db, "UIn_CG", number, {{"MID", 1}, {"SID", 1}});
+    addLines(db, "UIn_CG", number,
+             {{addItem(db, "SB-0001", "数控机床", "CK6150", "台"), 12345678.90, 1, QString()},
+              {addItem(db, "WP-0009", "垫圈", "M8", "个"), 0.01, 1246917.1781, QString()}});
+    const QString pdf = m_dir.filePath("big.pdf");
+    QString error;
+    QVERIFY2(DocumentForms::exportPdf("UIn_CG", number, pdf, &error), qPrintable(error));
+
+    // Column edges in points from the page's left edge (10 mm margin).
+    const auto column = [](double left, double width) {
+        return QPair<double, double>((10 + left) * 72 / 25.4, (10 + left + width) * 72 / 25.4);
+    };
+    const QList<QPair<QString, QPair<double, double>>> expected = {
+        {"12,345,678.90", column(115, 20)}, // 单价
+        {"1246917.1781", column(135, 15)},  // 数量 of the line
+        {"1246918.1781", column(135, 15)},  // 数量 total
+        {"12,358,148.07", column(150, 20)}, // 金额 total
+    };
+    static const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>");
+    const QString boxes = run("pdftotext", {"-bbox", pdf, "-"});
+    for (const auto& [text, edges] : expected) {
+        bool inside = false;
+        QStringList elsewhere;
+        auto it = word.globalMatch(boxes);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            if (m.captured(3) != text)
+                continue;
+            const double left = m.captured(1).toDouble();
+            const double right = m.captured(2).toDouble();
+            if (left >= edges.first - 0.1 && right <= edges.second + 0.1)
+                inside = true;
+            else
+                elsewhere << QStringLiteral("%1-%2").arg(left).arg(right);
+        }
+        QVERIFY2(inside, qPrintable(text + " at " + elsewhere.join(' ') + "\n" +
+                                    run("pdftotext", {"-layout", pdf, "-"})));
+    }
+    if (!qEnvironmentVariableIsEmpty("LANSUI_KEEP_PDF"))
+        QFile::copy(pdf, QDir(qEnvironmentVariable("LANSUI_KEEP_PDF")).filePath("big.pdf"));
 }
 
 QTEST_MAIN(tst_formpdf)

@@ -23,6 +23,12 @@ bool ScriptedPrompt::question(QWidget*, const QString& text, const QString& capt
     return answers.isEmpty() ? true : answers.takeFirst();
 }
 
+PromptHandler::Unsaved ScriptedPrompt::unsaved(QWidget*, const QString& text,
+                                               const QString& caption) {
+    shown.append({text, caption, Icon::Question});
+    return unsavedAnswers.isEmpty() ? Unsaved::Discard : unsavedAnswers.takeFirst();
+}
+
 QString ScriptedPrompt::nextFile(const QString& caption) {
     shown.append({QString(), caption, Icon::None});
     return files.isEmpty() ? QString() : files.takeFirst();

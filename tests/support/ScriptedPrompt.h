@@ -21,12 +21,14 @@ public:
     QList<Shown> shown;
     QList<bool> answers;
     QStringList files;
+    QList<Unsaved> unsavedAnswers; // Discard when none left
 
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     QStringList texts() const;
 
     void message(QWidget*, const QString& text, const QString& caption, Icon icon) override;
     bool question(QWidget*, const QString& text, const QString& caption, bool) override;
+    Unsaved unsaved(QWidget*, const QString& text, const QString& caption) override;
     QString openFile(QWidget*, const QString& caption, const QString&, const QString&) override;
     QString saveFile(QWidget*, const QString& caption, const QString&, const QString&) override;
     QString folder(QWidget*, const QString& caption, const QString&) override;

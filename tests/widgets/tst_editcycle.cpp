@@ -72,14 +72,15 @@ private slots:
         QVERIFY(c.save());
         QCOMPARE(c.state(), EditCycle::State::Browse);
         QVERIFY(prompt->shown.isEmpty());
-        // Written trimmed, with its pinyin; the list is read again.
+        // Written trimmed, with its pinyin; the list is read again and the
+        // new record stays current.
         QCOMPARE(stored(t.db()), (QStringList{"行政部||", "财务部|二楼|CWB"}));
         QCOMPARE(c.model()->rowCount(), 2);
-        QCOMPARE(c.currentRow(), 0);
-        QCOMPARE(c.value(nameAlias), QStringLiteral("行政部"));
+        QCOMPARE(c.currentRow(), 1);
+        QCOMPARE(c.value(nameAlias), QStringLiteral("财务部"));
         // In browse the boxes cannot change the row.
         c.setValue(nameAlias, "x");
-        QCOMPARE(c.value(nameAlias), QStringLiteral("行政部"));
+        QCOMPARE(c.value(nameAlias), QStringLiteral("财务部"));
     }
 
     void editCancelRestores() {
@@ -161,6 +162,57 @@ private slots:
         QCOMPARE(c.state(), EditCycle::State::Appending);
         QCOMPARE(c.value(nameAlias), name.left(8));
         QCOMPARE(stored(t.db()).size(), 3);
+    }
+
+    void numbersMustBeFinite_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("checked"); // the descriptor has the number check
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("plain") << "1.5" << true << true;
+        QTest::newRow("nan") << "nan" << true << false;
+        QTest::newRow("NaN") << "NaN" << true << false;
+        QTest::newRow("inf") << "inf" << true << false;
+        QTest::newRow("-infinity") << "-infinity" << true << false;
+        QTest::newRow("overflow") << "1e999" << true << false;
+        QTest::newRow("nan, no check") << "nan" << false << false;
+        QTest::newRow("inf, no check") << "inf" << false << false;
+    }
+    void numbersMustBeFinite() {
+        QFETCH(QString, price);
+        QFETCH(bool, checked);
+        QFETCH(bool, saves);
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        EditDescriptor d;
+        d.table = "UArticle";
+        d.listSql = "select AName as 名称, APrice as 单价, ID from UArticle";
+        EditField name;
+        name.column = "AName";
+        name.alias = nameAlias;
+        EditField p;
+        p.column = "APrice";
+        p.alias = "单价";
+        p.kind = EditField::Kind::Number;
+        d.fields = {name, p};
+        d.nameAlias = nameAlias;
+        if (checked)
+            d.checks = {EditCheck::number("单价", "单价 必须是数字！请重新录入！")};
+        EditCycle c(d, t.db());
+        c.myRef();
+        c.append();
+        c.setValue(nameAlias, "笔");
+        c.setValue("单价", price);
+        QCOMPARE(c.save(), saves);
+        QCOMPARE(t.db().scalar("select count(*) from UArticle").toInt(), saves ? 1 : 0);
+        if (saves) {
+            QCOMPARE(t.db().scalar("select APrice from UArticle").toDouble(), 1.5);
+            QVERIFY(prompt->shown.isEmpty());
+        } else {
+            QCOMPARE(prompt->shown.size(), 1);
+            if (checked)
+                QCOMPARE(prompt->lastText(), QStringLiteral("单价 必须是数字！请重新录入！"));
+            QCOMPARE(c.state(), EditCycle::State::Appending);
+        }
     }
 
     void engineFailureLeavesNothing() {

@@ -87,6 +87,33 @@ private slots:
         QCOMPARE(t.db().scalar("select APrice from UArticle").toDouble(), 12.5);
         QCOMPARE(qobject_cast<QLineEdit*>(price)->text(), QStringLiteral("12.5"));
     }
+
+    // Disabled (browse state) the boxes still show the record readably:
+    // dark text on a light background, not grey on grey.
+    void disabledPanelIsReadable() {
+        TestDatabase t;
+        t.db().exec("insert into UArticle(AName) values('WWWWWWWW')");
+        EditDescriptor d;
+        d.table = "UArticle";
+        d.listSql = "select AName as 名称, ID from UArticle";
+        d.fields = {field("AName", "名称", 0)};
+        EditCycle c(d, t.db());
+        c.myRef();
+        EditPanel p(&c);
+        p.setEnabled(false);
+        p.resize(400, 80);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        auto* box = qobject_cast<QLineEdit*>(p.box("名称"));
+        QCOMPARE(box->text(), QStringLiteral("WWWWWWWW"));
+        const QImage image = box->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() / 4; x < image.width() / 2; ++x)
+                dark += qGray(image.pixel(x, y)) < 90;
+        QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+        QVERIFY(qGray(image.pixel(image.width() - 6, image.height() / 2)) > 230);
+    }
 };
 
 QTEST_MAIN(TestEditPanel)

@@ -81,6 +81,33 @@ private slots:
         clickTitle(g, 0);
         QCOMPARE(m.sortSpec(), QStringLiteral("物品名称 ASC"));
     }
+
+    // Every row is measured, also those far below the view, and a sort that
+    // brings the widest value up does not cut it; the last column fills the
+    // remaining width.
+    void columnsFitAllRowsAndFillTheWidth() {
+        QVector<QVector<QVariant>> rows;
+        const QString wide = QStringLiteral("WX-2024-000000123456");
+        for (int i = 0; i < 3000; ++i)
+            rows.append({i == 2500 ? wide : QString::number(i % 10), QStringLiteral("备")});
+        RowSetModel m;
+        m.setRowSet(RowSet({"物品编码", "备注"}, {}, rows));
+        SortableGrid g;
+        g.setRowSetModel(&m);
+        g.setTitleSort(true);
+        g.resize(700, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const int needed = g.fontMetrics().horizontalAdvance(wide);
+        QVERIFY2(g.columnWidth(0) >= needed + 8,
+                 qPrintable(QString("%1 < %2").arg(g.columnWidth(0)).arg(needed)));
+        clickTitle(g, 0);
+        clickTitle(g, 0); // descending: the wide code comes first
+        QCOMPARE(m.text(0, "物品编码"), wide);
+        QVERIFY(g.columnWidth(0) >= needed + 8);
+        QHeaderView* h = g.horizontalHeader();
+        QCOMPARE(h->sectionPosition(1) + h->sectionSize(1), g.viewport()->width());
+    }
 };
 
 QTEST_MAIN(TestSortableGrid)

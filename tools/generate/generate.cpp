@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
 
     LargeDataset::Options o;
     o.dataDir = parser.value(dir);
-    o.key = AppSettings::databaseKey();
+    o.key = AppSettings::databaseKey(o.dataDir);
     bool ok = false;
     o.scale = parser.value(scale).toDouble(&ok);
     if (!ok) {

@@ -18,10 +18,13 @@ filled; symbols, letters and user-defined codes stay 0.
 
 Which reading a character gets:
   1. OVERRIDES below, when the character is listed there;
-  2. otherwise the first of its Unihan readings, in the order kMandarin,
-     kHanyuPinlu, kTGHZ2013, kXHC1983, kHanyuPinyin, whose syllable is in the
-     table (a compatibility ideograph without readings of its own takes those
-     of the character it stands for);
+  2. otherwise the most common of its Unihan readings whose syllable is in
+     the table: the most frequent reading of kHanyuPinlu (counted in a corpus
+     of modern texts); else the readings of kXHC1983, the one that kMandarin
+     also gives first, less those that the 2013 standard list (kTGHZ2013)
+     no longer has; else kMandarin, kTGHZ2013, kHanyuPinyin in that order
+     (a compatibility ideograph without readings of its own takes those of
+     the character it stands for);
   3. otherwise 0.
 
 GBK codes are decoded with Python's "gbk" codec, which agrees with the GBK
@@ -88,6 +91,19 @@ SYLLABLES = STANDARD + [""] + APPENDED
 # The reading chosen where Unihan's preferred one is not the one the program
 # has always given; None means "no reading".
 OVERRIDES = {
+    # Everyday readings of polyphonic characters whose most frequent reading
+    # in Unihan is not the one a clerk types for goods and names.
+    "埔": "pu",  # 黄埔 (bù only in place names of Guangdong)
+    "囤": "tun",  # 囤积, 囤货
+    "茄": "qie",  # 茄子
+    "泊": "bo",  # 停泊, 泊位
+    "弹": "tan",  # 弹簧, 弹力
+    "粘": "nian",  # 粘贴, 粘胶
+    "匙": "chi",  # 汤匙
+    "刹": "cha",  # 刹那, 古刹 (刹车 reads sha; cha is the dictionary's first)
+    "哟": "you",  # yo is not in the syllable table; keeps the initial Y
+    "喲": "you",  # as 哟
+    "呵": "he",  # 呵护 (ā is an old interjection spelling)
     "调": "tiao",  # Unihan prefers diào
     "长": "zhang",  # Unihan prefers zhǎng (same syllable, kept explicit)
     "行": "hang",  # Unihan prefers xíng
@@ -101,7 +117,7 @@ OVERRIDES = {
     "〇": None,  # not a Chinese character of the table (a symbol), listed for clarity
 }
 
-READING_FIELDS = ("kMandarin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983", "kHanyuPinyin")
+READING_FIELDS = ("kHanyuPinlu", "kXHC1983", "kMandarin", "kTGHZ2013", "kHanyuPinyin")
 
 LEADS = range(0x81, 0xFF)
 TRAILS = range(0x40, 0xFF)
@@ -131,20 +147,36 @@ def read_unihan(path):
     return fields
 
 
-def readings_of(entry):
-    """All readings of one Unihan entry, preferred first, with tone marks."""
+def split_readings(field, value):
+    """The readings of one Unihan field, in the field's own order, with tone marks."""
     result = []
-    for field in READING_FIELDS:
-        value = entry.get(field)
-        if not value:
-            continue
-        for item in value.split():
-            if field == "kHanyuPinlu":  # zhōng(4875)
-                result.append(item.split("(")[0])
-            elif ":" in item:  # 10028.100:zhōng,zhòng
-                result.extend(item.split(":", 1)[1].split(","))
-            else:
-                result.append(item)
+    for item in value.split():
+        if field == "kHanyuPinlu":  # zhōng(4875)
+            reading, count = item.rstrip(")").split("(")
+            result.append((reading, int(count)))
+        elif ":" in item:  # 10028.100:zhōng,zhòng
+            result.extend((r, 0) for r in item.split(":", 1)[1].split(","))
+        else:
+            result.append((item, 0))
+    if field == "kHanyuPinlu":
+        result.sort(key=lambda pair: -pair[1])  # stable: ties keep Unihan's order
+    return [reading for reading, _ in result]
+
+
+def readings_of(entry):
+    """All readings of one Unihan entry, the most common first, with tone marks."""
+    fields = {f: split_readings(f, entry[f]) for f in READING_FIELDS if entry.get(f)}
+    result = list(fields.get("kHanyuPinlu", []))
+    dictionary = fields.get("kXHC1983", [])
+    current = {plain_syllable(r) for r in fields.get("kTGHZ2013", [])}
+    if current:
+        dictionary = [r for r in dictionary if plain_syllable(r) in current] or dictionary
+    preferred = fields.get("kMandarin", [])[:1]
+    if preferred and preferred[0] in dictionary:
+        dictionary = preferred + [r for r in dictionary if r != preferred[0]]
+    result += dictionary
+    for field in ("kMandarin", "kTGHZ2013", "kHanyuPinyin"):
+        result += fields.get(field, [])
     return result
 
 

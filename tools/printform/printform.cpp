@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     if (!QFileInfo::exists(database))
         return fail(QStringLiteral("no database at %1").arg(database));
     try {
-        DM().db().open(database, AppSettings::databaseKey());
+        DM().db().open(database, AppSettings::databaseKey(p.value(dir)));
         QString error;
         if (!DocumentForms::exportPdf(p.value(kind), p.value(num), p.value(out), &error))
             return fail(error);

@@ -4,13 +4,16 @@
 //
 //   lansui_screenshot --data-dir DIR --out FILE.png [--login] [--window TfrmX]
 //                     [--sql FILE]   (statements, one per line, run before opening)
+//   lansui_screenshot --emblem DIR   (draws the program's icon pictures into DIR)
 
+#include "app/AppLook.h"
 #include "app/Fonts.h"
 #include "app/LoginService.h"
 #include "app/RegisterWindows.h"
 #include "app/Startup.h"
 #include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
+#include "app/ToolIcons.h"
 #include "data/AppSettings.h"
 #include "data/TfrmDM.h"
 
@@ -31,8 +34,17 @@ int main(int argc, char* argv[]) {
     QCommandLineOption login("login", "grab the login window");
     QCommandLineOption window("window", "open this window first", "NAME");
     QCommandLineOption sql("sql", "run these statements first (one per line)", "FILE");
-    p.addOptions({dir, out, login, window, sql});
+    QCommandLineOption emblem("emblem", "write the icon pictures into this folder", "DIR");
+    p.addOptions({dir, out, login, window, sql, emblem});
     p.process(app);
+    if (p.isSet(emblem)) {
+        for (int size : ToolIcons::emblemSizes())
+            if (!ToolIcons::emblem(size).save(
+                    QStringLiteral("%1/lansui-%2.png").arg(p.value(emblem)).arg(size)))
+                return std::fputs("cannot write the icon pictures\n", stderr), 1;
+        return 0;
+    }
+    AppLook::install();
     Fonts::install();
 
     Startup s;

@@ -1,5 +1,6 @@
 #include "platform/barcode/Code39.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
@@ -70,10 +71,15 @@ Code39 Code39::encode(const QString& data, const Options& options) {
         c.m_error = QStringLiteral("条码内容为空");
         return c;
     }
-    const QString upper = data.toUpper();
+    // Lower case is refused rather than upper-cased: the scanned code would
+    // then differ from the stored one and find nothing.
+    QString lower;
     QString bad;
-    for (QChar ch : upper) {
-        if (ch == QLatin1Char('*') || !patternOf(ch)) {
+    for (QChar ch : data) {
+        if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) {
+            if (!lower.contains(ch))
+                lower += ch;
+        } else if (ch == QLatin1Char('*') || !patternOf(ch)) {
             if (!bad.contains(ch))
                 bad += ch;
         }
@@ -82,7 +88,13 @@ Code39 Code39::encode(const QString& data, const Options& options) {
         c.m_error = QStringLiteral("条码内容“%1”含有 Code 39 不能表示的字符：%2").arg(data, bad);
         return c;
     }
-    c.m_text = upper;
+    if (!lower.isEmpty()) {
+        c.m_error = QStringLiteral("条码内容“%1”含有小写字母 %2，Code 39 只能表示大写字母，"
+                                   "请把物品编码改为大写")
+                        .arg(data, lower);
+        return c;
+    }
+    c.m_text = data;
     return c;
 }
 
@@ -165,6 +177,10 @@ void Code39::paint(QPainter& painter, const QRectF& rect, const QFont& font) con
     if (m_options.showText) {
         QFont f = font;
         f.setPixelSize(qMax(1, int(textHeight * 0.85)));
+        // A long code is printed smaller rather than past the symbol's sides.
+        const double wide = QFontMetricsF(f, painter.device()).horizontalAdvance(m_text);
+        if (wide > box.width())
+            f.setPixelSize(qMax(1, int(f.pixelSize() * box.width() / wide)));
         painter.setFont(f);
         painter.drawText(QRectF(box.left(), bars.bottom(), box.width(), textHeight),
                          Qt::AlignHCenter | Qt::AlignVCenter, m_text);

@@ -12,9 +12,9 @@ class QPainter;
 // five bars and four spaces of which three are wide, one narrow space between
 // characters and a quiet zone on either side.
 //
-// Data may use 0-9, A-Z, space and - . $ / + %. Lower-case letters are
-// upper-cased (the symbol and its printed text then show the capitals); any
-// other character, and empty data, make the symbol invalid with a message in
+// Data may use 0-9, A-Z, space and - . $ / + %. Any other character
+// (lower-case letters included: a scan must give back the very code that was
+// printed), and empty data, make the symbol invalid with a message in
 // error(), and it is never drawn as bars.
 class Code39 {
 public:

@@ -87,8 +87,10 @@ QVariant ReportExpression::evaluate(const QString& expression, QString* errorOut
     return total;
 }
 
-QString ReportExpression::expand(const QString& text, NumberFormat format,
-                                 QStringList* errors) const {
+QString ReportExpression::expand(const QString& text, NumberFormat format, QStringList* errors,
+                                 bool* hasNumber) const {
+    if (hasNumber)
+        *hasNumber = false;
     QString out;
     int pos = 0;
     while (pos < text.size()) {
@@ -110,6 +112,8 @@ QString ReportExpression::expand(const QString& text, NumberFormat format,
         if (!error.isEmpty() && errors)
             errors->append(error);
         out += ReportFormat::value(v, format);
+        if (hasNumber && ReportFormat::isNumber(v))
+            *hasNumber = true;
         pos = close + 1;
     }
     return out;

@@ -18,8 +18,9 @@ public:
 
     // The text with every expression replaced by its value, numbers in
     // format. Problems (unknown field, missing "]") are appended to errors
-    // and leave the value empty.
-    QString expand(const QString& text, NumberFormat format, QStringList* errors) const;
+    // and leave the value empty. *hasNumber tells whether a number was put in.
+    QString expand(const QString& text, NumberFormat format, QStringList* errors,
+                   bool* hasNumber = nullptr) const;
     // One expression without its brackets.
     QVariant evaluate(const QString& expression, QString* error) const;
 

@@ -59,6 +59,11 @@ struct ReportItem {
     NumberFormat format = NumberFormat::General;
     ReportSides frame = NoSides; // sides ruled around the box
     double padding = 0.5;        // mm between text and the box's left and right sides
+    // After layout: the text shows a value of a number field.  A number is
+    // never cut: a one-line box that is too narrow prints it smaller (down
+    // to a floor), and past that whole over the box's edge; other text too
+    // long for its one-line box ends in "…".
+    bool numeric = false;
 
     // Frames and lines
     double lineWidth = 0.2; // mm

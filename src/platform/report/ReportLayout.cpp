@@ -71,7 +71,7 @@ private:
             item.rect.translate(origin);
             if (item.kind == ReportItem::Kind::Text || item.kind == ReportItem::Kind::Barcode) {
                 QStringList errors;
-                item.text = expr.expand(source.text, source.format, &errors);
+                item.text = expr.expand(source.text, source.format, &errors, &item.numeric);
                 for (const QString& e : errors)
                     addError(e);
             }

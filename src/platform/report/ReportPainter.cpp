@@ -4,6 +4,7 @@
 #include "platform/report/ReportFonts.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -57,19 +58,64 @@ void paintFrame(QPainter& p, const ReportItem& item, const QRectF& r, double dpm
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// Smallest size a number is shrunk to before it runs over its box's edge.
+constexpr double kNumberFloorPoints = 5.0;
+
+// The box a too-wide text spills into: away from the side it is aligned to.
+QRectF spill(const QRectF& box, double width, HAlign align) {
+    const double extra = width - box.width();
+    switch (align) {
+    case HAlign::Left:
+        return box.adjusted(0, 0, extra, 0);
+    case HAlign::Right:
+        return box.adjusted(-extra, 0, 0, 0);
+    case HAlign::Centre:
+        break;
+    }
+    return box.adjusted(-extra / 2, 0, extra / 2, 0);
+}
+
 void paintText(QPainter& p, const ReportItem& item, const QRectF& r, double dpmm) {
     paintFrame(p, item, r, dpmm);
     if (item.text.isEmpty())
         return;
     p.save();
-    p.setClipRect(r);
-    p.setFont(ReportFonts::font(item.font));
-    p.setPen(Qt::black);
+    QFont font = ReportFonts::font(item.font);
     const double pad = item.padding * dpmm;
+    QRectF box = r.adjusted(pad, 0, -pad, 0);
     int flags = int(alignmentOf(item));
-    if (item.wordWrap)
+    QString text = item.text;
+    bool clip = true;
+    if (item.wordWrap) {
         flags |= Qt::TextWordWrap;
-    p.drawText(r.adjusted(pad, 0, -pad, 0), flags, item.text);
+    } else {
+        const auto widthAt = [&](const QFont& f) {
+            return QFontMetricsF(f, p.device()).horizontalAdvance(text);
+        };
+        double width = widthAt(font);
+        if (width > box.width() && item.numeric) {
+            // Shrink in proportion, then step down where hinting rounds up.
+            double size = qMax(kNumberFloorPoints, font.pointSizeF() * box.width() / width);
+            font.setPointSizeF(size);
+            while ((width = widthAt(font)) > box.width() && size > kNumberFloorPoints) {
+                size = qMax(kNumberFloorPoints, size - 0.25);
+                font.setPointSizeF(size);
+            }
+            if (width > box.width()) {
+                // Still too wide at the floor: print it whole over the edge
+                // rather than lose leading digits.
+                box = spill(box, width, item.hAlign);
+                clip = false;
+            }
+        } else if (width > box.width()) {
+            text = QFontMetricsF(font, p.device()).elidedText(text, Qt::ElideRight, box.width());
+        }
+    }
+    if (clip)
+        p.setClipRect(r);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(box, flags, text);
     p.restore();
 }
 

@@ -35,6 +35,8 @@ public:
     // Abandons the export and removes the file.
     void discard();
 
+    // Why begin() or finish() failed, for the user.
+    QString errorText() const { return writer_.errorText(); }
     int rowCount() const { return rows_; }
     // Data rows that fit into one sheet with this layout.
     static int capacity(const SheetLayout& layout);

@@ -1,14 +1,12 @@
 #include "platform/sheet/SheetLauncher.h"
 
-#include "platform/Prompt.h"
 #include "platform/Desktop.h"
-
-#include <QUrl>
+#include "platform/PrivateFiles.h"
+#include "platform/Prompt.h"
 #include "platform/sheet/SheetExport.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -34,25 +32,29 @@ QString SheetLauncher::cannotCreateText() {
     return QStringLiteral("无法创建Xls文件，请确认是否安装EXCEL");
 }
 
-QString SheetLauncher::temporaryPath(const QString& caption) {
-    QDir dir(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
-    dir.mkpath(QStringLiteral("lansui"));
-    dir.cd(QStringLiteral("lansui"));
-    const QString name = fileNameFor(caption);
+QString SheetLauncher::temporaryPath(const QString& caption, QString* error) {
+    const QString dir = PrivateFiles::folder(error);
+    if (dir.isEmpty())
+        return QString();
     // An earlier export may still be open in the spreadsheet application:
     // never write over it.
-    QString path = dir.filePath(name + QStringLiteral(".xlsx"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(name).arg(n));
-    return path;
+    return PrivateFiles::createFile(dir, fileNameFor(caption), QStringLiteral("xlsx"), error);
 }
 
 QString SheetLauncher::exportAndOpen(QWidget* parent, const SheetLayout& layout,
                                      const RowSource& rows, const QString& path) {
-    const QString target = path.isEmpty() ? temporaryPath(layout.caption()) : path;
+    QString target = path;
+    if (target.isEmpty()) {
+        QString error;
+        target = temporaryPath(layout.caption(), &error);
+        if (target.isEmpty()) {
+            prompt::error(parent, error);
+            return QString();
+        }
+    }
     SheetExport out(layout);
     if (!out.begin(target)) {
-        prompt::error(parent, cannotCreateText());
+        prompt::error(parent, out.errorText().isEmpty() ? cannotCreateText() : out.errorText());
         return QString();
     }
     QVariantList row;
@@ -67,7 +69,7 @@ QString SheetLauncher::exportAndOpen(QWidget* parent, const SheetLayout& layout,
         row.clear();
     }
     if (!out.finish()) {
-        prompt::error(parent, cannotCreateText());
+        prompt::error(parent, out.errorText().isEmpty() ? cannotCreateText() : out.errorText());
         return QString();
     }
     if (!Desktop::open(QUrl::fromLocalFile(target)))

@@ -21,6 +21,29 @@ inline QString passwordProtected() {
 inline QString noSheet(const QString& sheet) {
     return QStringLiteral("该Excel文件中没有名为 %1 的工作表。").arg(sheet);
 }
+inline QString partTooLarge(const QString& part, qint64 limitBytes) {
+    const QString size = limitBytes % (1 << 20) == 0 ? QStringLiteral("%1 MB").arg(limitBytes >> 20)
+                                                     : QStringLiteral("%1 字节").arg(limitBytes);
+    return QStringLiteral("该Excel文件中的“%1”解压后超过 %2 的上限，无法读取。").arg(part, size);
+}
+inline QString tooManyStrings(qint64 limit) {
+    return QStringLiteral("该Excel文件中的文字超过 %1 条的上限，无法读取。").arg(limit);
+}
+inline QString tooManyCells(const QString& sheet, qint64 limit) {
+    return QStringLiteral("工作表 %1 的单元格超过 %2 个的上限，无法读取。请分成几个文件导入。")
+        .arg(sheet)
+        .arg(limit);
+}
+inline QString helperMissing(const QString& helper) {
+    return QStringLiteral("找不到读取 .xls 文件的辅助程序 %1，请重新安装本软件，或把文件另存为 "
+                          ".xlsx 后再导入。")
+        .arg(helper);
+}
+inline QString tooSlow(int seconds) {
+    return QStringLiteral(
+               "读取该Excel文件超过 %1 秒仍未完成，已停止。请把文件另存为 .xlsx 后再导入。")
+        .arg(seconds);
+}
 inline QString missingHeaders(const QString& sheet, const QStringList& headers) {
     return QStringLiteral("工作表 %1 的第一行缺少表头：%2")
         .arg(sheet, headers.join(QStringLiteral("、")));

@@ -29,9 +29,13 @@ SheetWriter::~SheetWriter() {
 bool SheetWriter::open(const QString& path) {
     if (workbook_)
         return false;
+    error_.clear();
     QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error_ = QStringLiteral("无法创建文件 %1：%2")
+                     .arg(QDir::toNativeSeparators(path), probe.errorString());
         return false;
+    }
     probe.close();
     path_ = path;
     tmpDir_ = QFile::encodeName(QDir::tempPath());
@@ -44,6 +48,7 @@ bool SheetWriter::open(const QString& path) {
         sheet_ = workbook_add_worksheet(workbook_, nullptr);
     if (!sheet_) {
         discard();
+        error_ = QStringLiteral("无法创建文件 %1").arg(QDir::toNativeSeparators(path));
         return false;
     }
     failed_ = false;
@@ -111,6 +116,10 @@ bool SheetWriter::close() {
     sheet_ = nullptr;
     std::fill(std::begin(formats_), std::end(formats_), nullptr);
     if (error != LXW_NO_ERROR || failed_) {
+        error_ = QStringLiteral("无法写入文件 %1：%2")
+                     .arg(QDir::toNativeSeparators(path_),
+                          error != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(error))
+                                                : QStringLiteral("有单元格写入失败"));
         QFile::remove(path_);
         return false;
     }

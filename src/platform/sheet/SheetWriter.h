@@ -53,6 +53,8 @@ public:
     bool close();
     // Drops the workbook and removes the file created by open().
     void discard();
+    // Why open() or close() failed, for the user.
+    QString errorText() const { return error_; }
 
 private:
     lxw_format* format(Style style);
@@ -65,4 +67,5 @@ private:
     bool failed_ = false;
     QByteArray tmpDir_;
     QByteArray docTitle_;
+    QString error_;
 };

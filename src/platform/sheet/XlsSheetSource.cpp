@@ -1,39 +1,42 @@
 #include "platform/sheet/XlsSheetSource.h"
 
-#include "platform/sheet/CellText.h"
 #include "platform/sheet/SheetReadError.h"
+#include "platform/sheet/XlsHelperProtocol.h"
 
-#include <QByteArrayMatcher>
-#include <QFile>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 
-#include <freexl.h>
+#include <sys/resource.h>
 
 namespace {
 
-// An encrypted .xlsx is a compound file holding an "EncryptedPackage"
-// stream; its directory names are UTF-16LE.
-bool hasEncryptedPackage(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QString name = QStringLiteral("EncryptedPackage");
-    const QByteArray needle(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
-    const QByteArrayMatcher matcher(needle);
-    QByteArray tail;
-    while (!file.atEnd()) {
-        const QByteArray chunk = tail + file.read(1 << 20);
-        if (matcher.indexIn(chunk) >= 0)
-            return true;
-        tail = chunk.right(needle.size());
-    }
-    return false;
+QString& helperOverride() {
+    static QString path;
+    return path;
 }
 
 } // namespace
 
-XlsSheetSource::~XlsSheetSource() {
-    if (handle_)
-        freexl_close(handle_);
+XlsSheetSource::Limits& XlsSheetSource::limits() {
+    static Limits l;
+    return l;
+}
+
+QString XlsSheetSource::helperPath() {
+    if (!helperOverride().isEmpty())
+        return helperOverride();
+    // Test programs live elsewhere in the build; they are told where it is.
+    const QString fromEnvironment = qEnvironmentVariable("LANSUI_XLS_HELPER");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lansui-xls"));
+}
+
+void XlsSheetSource::setHelperPath(const QString& path) {
+    helperOverride() = path;
 }
 
 std::unique_ptr<XlsSheetSource> XlsSheetSource::open(const QString& path, const QString& sheetName,
@@ -48,79 +51,105 @@ std::unique_ptr<XlsSheetSource> XlsSheetSource::open(const QString& path, const 
 }
 
 bool XlsSheetSource::load(const QString& path, const QString& sheetName) {
-    const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
-    if (rc != FREEXL_OK) {
-        if (hasEncryptedPackage(path))
-            error_ = sheetreaderror::passwordProtected();
-        else if (rc == FREEXL_FILE_NOT_FOUND)
-            error_ = sheetreaderror::cannotOpen(path);
-        else if (rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
-            error_ = sheetreaderror::notSpreadsheet();
-        else
-            error_ = sheetreaderror::damaged();
+    const QString helper = helperPath();
+    if (!QFileInfo(helper).isExecutable()) {
+        error_ = sheetreaderror::helperMissing(helper);
         return false;
     }
-    unsigned info = 0;
-    if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
-        info == FREEXL_BIFF_OBFUSCATED) {
-        error_ = sheetreaderror::passwordProtected();
+    const Limits limit = limits();
+    QProcess process;
+    process.setProgram(helper);
+    process.setArguments({path, sheetName});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setChildProcessModifier([limit] {
+    // Runs in the child between fork and exec: plain system calls only.
+#if !defined(__SANITIZE_ADDRESS__)
+        // (AddressSanitizer reserves far more address space than it uses.)
+        const rlimit memory{rlim_t(limit.memoryBytes), rlim_t(limit.memoryBytes)};
+        setrlimit(RLIMIT_AS, &memory);
+#endif
+        const rlimit cpu{rlim_t(limit.seconds), rlim_t(limit.seconds)};
+        setrlimit(RLIMIT_CPU, &cpu);
+    });
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted()) {
+        error_ = sheetreaderror::helperMissing(helper);
         return false;
     }
-    unsigned count = 0;
-    freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count);
-    for (unsigned i = 0; i < count; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &name) !=
-                FREEXL_OK ||
-            !name || QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) != 0)
-            continue;
-        if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(i)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(handle_, &rows_, &columns_) != FREEXL_OK) {
-            error_ = sheetreaderror::damaged();
-            return false;
+
+    QByteArray output;
+    QDeadlineTimer deadline(qint64(limit.seconds) * 1000);
+    bool tooLong = false;
+    bool tooMuch = false;
+    while (process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) {
+            tooLong = true;
+            break;
         }
-        return true;
+        const int step = int(qMin<qint64>(deadline.remainingTime(), 1000));
+        // A child that closed its output but lives on is waited for, not polled.
+        if (!process.waitForReadyRead(step) && process.state() != QProcess::NotRunning)
+            process.waitForFinished(qMin(step, 100));
+        output += process.readAllStandardOutput();
+        if (output.size() > limit.outputBytes) {
+            tooMuch = true;
+            break;
+        }
     }
-    error_ = sheetreaderror::noSheet(sheetName);
-    return false;
+    if (tooLong || tooMuch) {
+        process.kill();
+        process.waitForFinished();
+        error_ = tooLong ? sheetreaderror::tooSlow(limit.seconds) : sheetreaderror::damaged();
+        return false;
+    }
+    output += process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit) {
+        // Killed by a signal: a crash on the file or past a limit.
+        error_ = sheetreaderror::damaged();
+        return false;
+    }
+
+    QDataStream in(output);
+    in.setVersion(XlsHelperProtocol::streamVersion);
+    QString openError;
+    in >> openError;
+    if (in.status() != QDataStream::Ok) {
+        error_ = sheetreaderror::damaged();
+        return false;
+    }
+    if (!openError.isEmpty()) {
+        error_ = openError;
+        return false;
+    }
+    for (;;) {
+        qint32 line = 0;
+        in >> line;
+        if (in.status() != QDataStream::Ok) {
+            // The helper ended before saying it was done.
+            endError_ = sheetreaderror::damaged();
+            break;
+        }
+        if (line == XlsHelperProtocol::endOfRows) {
+            in >> endError_;
+            break;
+        }
+        Row row{line, {}};
+        in >> row.cells;
+        rows_ << row;
+    }
+    if (in.status() != QDataStream::Ok || process.exitCode() != 0)
+        endError_ = sheetreaderror::damaged();
+    return true;
 }
 
 bool XlsSheetSource::nextRow(int& line, QStringList& cells) {
-    while (next_ < rows_) {
-        const unsigned row = next_++;
-        cells.clear();
-        bool any = false;
-        for (unsigned short c = 0; c < columns_; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle_, row, c, &cell) != FREEXL_OK) {
-                error_ = sheetreaderror::damaged();
-                return false;
-            }
-            QString text;
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                text = QString::number(cell.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                text = CellText::number(cell.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                text = QString::fromUtf8(cell.value.text_value);
-                break;
-            default:
-                break;
-            }
-            cells << text;
-            any = any || !text.isEmpty();
-        }
-        if (any) {
-            line = int(row) + 1;
-            return true;
-        }
+    if (next_ < rows_.size()) {
+        Row& row = rows_[next_++];
+        line = row.line;
+        cells = std::move(row.cells);
+        return true;
     }
+    error_ = endError_;
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/sheet/CellText.h"
 #include "platform/sheet/SheetReadError.h"
+#include "platform/sheet/ZipEntryDevice.h"
 
 #include <QFile>
 #include <QHash>
@@ -11,22 +12,22 @@
 
 namespace {
 
-enum class Entry { Ok, Missing, Damaged };
+using Entry = ZipEntryDevice::Status;
 
-Entry readEntry(zip_t* zip, const QString& name, QByteArray& out) {
-    const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
-    if (index < 0)
-        return Entry::Missing;
-    zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(index), 0);
-    if (!file)
-        return Entry::Damaged;
-    out.clear();
-    char buf[65536];
-    zip_int64_t n = 0;
-    while ((n = zip_fread(file, buf, sizeof buf)) > 0)
-        out.append(buf, qsizetype(n));
-    zip_fclose(file);
-    return n < 0 ? Entry::Damaged : Entry::Ok;
+// Parses one part with parse(xml) as it is unpacked.  parse returns Ok,
+// Missing (not the part expected) or Damaged; a read failure of the entry
+// (damaged or past the limit) wins over what the parser saw.
+template <typename Parse>
+Entry parsePart(zip_t* zip, const QString& name, qint64 limit, Parse parse) {
+    ZipEntryDevice device;
+    const Entry opened = device.open(zip, name, limit);
+    if (opened != Entry::Ok)
+        return opened;
+    QXmlStreamReader xml(&device);
+    const Entry parsed = parse(xml);
+    if (device.status() != Entry::Ok)
+        return device.status();
+    return parsed;
 }
 
 // Part names inside the package, without a leading slash.
@@ -61,8 +62,7 @@ struct Relationship {
     QString target;
 };
 
-bool parseRelationships(const QByteArray& bytes, QHash<QString, Relationship>& out) {
-    QXmlStreamReader xml(bytes);
+Entry parseRelationships(QXmlStreamReader& xml, QHash<QString, Relationship>& out) {
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement &&
             xml.name() == QLatin1String("Relationship")) {
@@ -72,7 +72,7 @@ bool parseRelationships(const QByteArray& bytes, QHash<QString, Relationship>& o
                         a.value(QLatin1String("Target")).toString()});
         }
     }
-    return !xml.hasError();
+    return xml.hasError() ? Entry::Damaged : Entry::Ok;
 }
 
 bool typeIs(const Relationship& r, QLatin1String kind) {
@@ -86,8 +86,7 @@ struct SheetEntry {
 
 // Ok, Missing when the part is no workbook (another kind of office file),
 // Damaged when it is not well-formed.
-Entry parseWorkbook(const QByteArray& bytes, QList<SheetEntry>& sheets, bool& date1904) {
-    QXmlStreamReader xml(bytes);
+Entry parseWorkbook(QXmlStreamReader& xml, QList<SheetEntry>& sheets, bool& date1904) {
     bool root = true;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -137,13 +136,16 @@ QString readRichText(QXmlStreamReader& xml, QLatin1String end) {
     return CellText::unescape(text);
 }
 
-bool parseSharedStrings(const QByteArray& bytes, QStringList& out) {
-    QXmlStreamReader xml(bytes);
+// Missing stands for "more strings than the limit".
+Entry parseSharedStrings(QXmlStreamReader& xml, QStringList& out, qint64 limit) {
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
+            if (out.size() >= limit)
+                return Entry::Missing;
             out << readRichText(xml, QLatin1String("si"));
+        }
     }
-    return !xml.hasError();
+    return xml.hasError() ? Entry::Damaged : Entry::Ok;
 }
 
 // A number format shows a date or time when it has date or time letters
@@ -184,8 +186,7 @@ bool builtInDate(int id) {
            (id >= 50 && id <= 58);
 }
 
-bool parseStyles(const QByteArray& bytes, QVector<bool>& dateStyles) {
-    QXmlStreamReader xml(bytes);
+Entry parseStyles(QXmlStreamReader& xml, QVector<bool>& dateStyles) {
     QHash<int, bool> custom;
     bool inCellXfs = false;
     while (!xml.atEnd()) {
@@ -206,7 +207,7 @@ bool parseStyles(const QByteArray& bytes, QVector<bool>& dateStyles) {
             inCellXfs = false;
         }
     }
-    return !xml.hasError();
+    return xml.hasError() ? Entry::Damaged : Entry::Ok;
 }
 
 // "AB12" -> 27; -1 when there are no letters.
@@ -229,10 +230,15 @@ constexpr int MaxColumns = 16384;
 } // namespace
 
 XlsxSheetSource::~XlsxSheetSource() {
-    if (file_)
-        zip_fclose(file_);
+    xml_.setDevice(nullptr);
+    sheet_.close();
     if (zip_)
         zip_discard(zip_);
+}
+
+XlsxSheetSource::Limits& XlsxSheetSource::limits() {
+    static Limits l;
+    return l;
 }
 
 std::unique_ptr<XlsxSheetSource> XlsxSheetSource::open(const QString& path,
@@ -254,35 +260,45 @@ bool XlsxSheetSource::load(const QString& path, const QString& sheetName) {
                                                              : sheetreaderror::damaged();
         return false;
     }
-    const auto fail = [this](Entry e) {
-        error_ = e == Entry::Damaged ? sheetreaderror::damaged() : sheetreaderror::notSpreadsheet();
+    const Limits& limit = limits();
+    QString failedPart;
+    qint64 failedLimit = 0;
+    const auto fail = [&](Entry e) {
+        if (e == Entry::TooLarge)
+            error_ = sheetreaderror::partTooLarge(failedPart, failedLimit);
+        else
+            error_ =
+                e == Entry::Damaged ? sheetreaderror::damaged() : sheetreaderror::notSpreadsheet();
         return false;
+    };
+    const auto parse = [&](const QString& part, qint64 bytes, auto parser) {
+        failedPart = part;
+        failedLimit = bytes;
+        return parsePart(zip_, part, bytes, parser);
     };
 
     // Package -> workbook part.
-    QByteArray bytes;
     QString workbookPart = QStringLiteral("xl/workbook.xml");
     QHash<QString, Relationship> rels;
-    Entry e = readEntry(zip_, QStringLiteral("_rels/.rels"), bytes);
-    if (e == Entry::Damaged || (e == Entry::Ok && !parseRelationships(bytes, rels)))
-        return fail(Entry::Damaged);
+    Entry e = parse(QStringLiteral("_rels/.rels"), limit.otherBytes,
+                    [&](QXmlStreamReader& xml) { return parseRelationships(xml, rels); });
+    if (e == Entry::Damaged || e == Entry::TooLarge)
+        return fail(e);
     for (const Relationship& r : std::as_const(rels))
         if (typeIs(r, QLatin1String("officeDocument")))
             workbookPart = resolve(QString(), r.target);
 
     QList<SheetEntry> sheets;
-    e = readEntry(zip_, workbookPart, bytes);
-    if (e == Entry::Ok)
-        e = parseWorkbook(bytes, sheets, date1904_);
+    e = parse(workbookPart, limit.otherBytes,
+              [&](QXmlStreamReader& xml) { return parseWorkbook(xml, sheets, date1904_); });
     if (e != Entry::Ok)
         return fail(e);
 
     rels.clear();
-    e = readEntry(zip_, relsOf(workbookPart), bytes);
+    e = parse(relsOf(workbookPart), limit.otherBytes,
+              [&](QXmlStreamReader& xml) { return parseRelationships(xml, rels); });
     if (e != Entry::Ok)
         return fail(e == Entry::Missing ? Entry::Damaged : e);
-    if (!parseRelationships(bytes, rels))
-        return fail(Entry::Damaged);
 
     const QString base = dirOf(workbookPart);
     QString sheetPart;
@@ -300,48 +316,49 @@ bool XlsxSheetSource::load(const QString& path, const QString& sheetName) {
     }
 
     for (const Relationship& r : std::as_const(rels)) {
-        const bool strings = typeIs(r, QLatin1String("sharedStrings"));
-        const bool styles = typeIs(r, QLatin1String("styles"));
-        if (!strings && !styles)
+        if (typeIs(r, QLatin1String("sharedStrings"))) {
+            bool tooMany = false;
+            e = parse(resolve(base, r.target), limit.stringsBytes, [&](QXmlStreamReader& xml) {
+                const Entry parsed = parseSharedStrings(xml, sharedStrings_, limit.strings);
+                tooMany = parsed == Entry::Missing;
+                return tooMany ? Entry::Damaged : parsed;
+            });
+            if (tooMany && e == Entry::Damaged) {
+                sharedStrings_.clear();
+                error_ = sheetreaderror::tooManyStrings(limit.strings);
+                return false;
+            }
+        } else if (typeIs(r, QLatin1String("styles"))) {
+            e = parse(resolve(base, r.target), limit.otherBytes,
+                      [&](QXmlStreamReader& xml) { return parseStyles(xml, dateStyles_); });
+        } else {
             continue;
-        e = readEntry(zip_, resolve(base, r.target), bytes);
-        if (e == Entry::Damaged)
+        }
+        if (e != Entry::Ok && e != Entry::Missing)
             return fail(e);
-        if (e == Entry::Missing)
-            continue;
-        const bool ok =
-            strings ? parseSharedStrings(bytes, sharedStrings_) : parseStyles(bytes, dateStyles_);
-        if (!ok)
-            return fail(Entry::Damaged);
     }
 
-    const zip_int64_t index = zip_name_locate(zip_, sheetPart.toUtf8().constData(), ZIP_FL_NOCASE);
-    file_ = index < 0 ? nullptr : zip_fopen_index(zip_, zip_uint64_t(index), 0);
-    if (!file_)
-        return fail(Entry::Damaged);
+    sheetPart_ = sheetPart;
+    sheetName_ = sheetName;
+    e = sheet_.open(zip_, sheetPart, limit.sheetBytes);
+    if (e != Entry::Ok) {
+        failedPart = sheetPart;
+        failedLimit = limit.sheetBytes;
+        return fail(e == Entry::Missing ? Entry::Damaged : e);
+    }
+    xml_.setDevice(&sheet_);
     return true;
 }
 
 bool XlsxSheetSource::readToken() {
-    for (;;) {
-        xml_.readNext();
-        if (!xml_.hasError())
-            return !xml_.atEnd();
-        if (xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || fileEnded_) {
-            error_ = sheetreaderror::damaged();
-            return false;
-        }
-        char buf[65536];
-        const zip_int64_t n = zip_fread(file_, buf, sizeof buf);
-        if (n < 0) {
-            error_ = sheetreaderror::damaged();
-            return false;
-        }
-        if (n == 0)
-            fileEnded_ = true;
-        else
-            xml_.addData(QByteArray(buf, qsizetype(n)));
-    }
+    xml_.readNext();
+    if (!xml_.hasError())
+        return !xml_.atEnd();
+    if (sheet_.status() == Entry::TooLarge)
+        error_ = sheetreaderror::partTooLarge(sheetPart_, limits().sheetBytes);
+    else
+        error_ = sheetreaderror::damaged();
+    return false;
 }
 
 QString XlsxSheetSource::cellValue(const QString& type, int style, const QString& raw) const {
@@ -398,6 +415,10 @@ bool XlsxSheetSource::nextRow(int& line, QStringList& cells) {
                 column = -1;
                 anyValue = false;
             } else if (name == QLatin1String("c")) {
+                if (++cellCount_ > limits().cells) {
+                    error_ = sheetreaderror::tooManyCells(sheetName_, limits().cells);
+                    return false;
+                }
                 const auto a = xml_.attributes();
                 const int c = columnOf(a.value(QLatin1String("r")));
                 column = c >= 0 ? c : column + 1;

@@ -41,8 +41,6 @@ void tst_Code39::decodes_data() {
     for (double ratio : {2.0, 3.0})
         for (const QString& c : codes)
             QTest::addRow("%s @%g", qPrintable(c), ratio) << c << ratio << c;
-    QTest::addRow("lower case is upper-cased")
-        << QStringLiteral("ab-12") << 2.0 << QStringLiteral("AB-12");
     QTest::addRow("ratio 2.5") << QStringLiteral("WH-0042") << 2.5 << QStringLiteral("WH-0042");
 }
 
@@ -79,6 +77,7 @@ void tst_Code39::refuses_data() {
     QTest::addColumn<double>("ratio");
     QTest::addColumn<QString>("mentions");
     QTest::addRow("underscore") << QStringLiteral("AB_12") << 2.0 << QStringLiteral("_");
+    QTest::addRow("lower case") << QStringLiteral("ab-12") << 2.0 << QStringLiteral("小写字母 ab");
     QTest::addRow("asterisk") << QStringLiteral("A*B") << 2.0 << QStringLiteral("*");
     QTest::addRow("chinese") << QStringLiteral("物品01") << 2.0 << QStringLiteral("物品");
     QTest::addRow("empty") << QString() << 2.0 << QStringLiteral("为空");

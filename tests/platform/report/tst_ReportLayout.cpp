@@ -171,14 +171,17 @@ void tst_ReportLayout::labelsOnePerPage() {
     items.addRow({"WP-002", "办公用品", "打印纸", "A4", "包", 1234.5});
     items.addRow({"WP-003", "工具", "螺丝刀", QVariant(), "把", QVariant()});
     const ReportDocument doc = ReportLayout::build(fixtures::labelForm(items));
-    QVERIFY2(doc.errors.isEmpty(), qPrintable(doc.errors.join('\n')));
+    // Lower case is flagged on its label, never printed as other capitals.
+    QCOMPARE(doc.errors.size(), 1);
+    QVERIFY2(doc.errors.first().contains("小写字母"), qPrintable(doc.errors.first()));
     QCOMPARE(doc.pageSize, QSizeF(60, 30));
     QCOMPARE(doc.pages.size(), 3);
-    const QStringList codes = {"WP-001", "WP-002", "WP-003"}; // lower case made capitals
+    const QStringList codes = {"wp-001", "WP-002", "WP-003"};
     const QStringList prices = {"单价：2.50", "单价：1,234.50", "单价："};
     for (int p = 0; p < 3; ++p) {
         const ReportPage& page = doc.pages.at(p);
         QCOMPARE(page.texts("code"), QStringList{codes.at(p)});
+        QCOMPARE(page.named("code").first().error.isEmpty(), p > 0);
         QCOMPARE(page.named("code").first().rect, QRectF(2, 17, 34, 12));
         QCOMPARE(page.texts("price"), QStringList{prices.at(p)});
         QCOMPARE(page.named("name").first().rect.topLeft(), QPointF(2, 2));

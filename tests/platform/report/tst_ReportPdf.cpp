@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +54,9 @@ private slots:
     void labelBarcodeScans();
     void paintsAtMillimetres();
     void unwritableFileIsReported();
+    void numbersAreNeverCut_data();
+    void numbersAreNeverCut();
+    void longTextEndsWithEllipsis();
 
 private:
     QTemporaryDir m_dir;
@@ -159,6 +163,107 @@ void tst_ReportPdf::unwritableFileIsReported() {
     QString error;
     QVERIFY(!ReportPainter::exportPdf(doc, path, &error));
     QVERIFY2(error.contains(path), qPrintable(error));
+}
+
+namespace {
+
+// The words pdftotext finds, with their left and right edges in points.
+struct Word {
+    QString text;
+    double left;
+    double right;
+};
+QList<Word> words(const QString& pdf) {
+    QList<Word> out;
+    static const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>");
+    auto it = word.globalMatch(run("pdftotext", {"-bbox", pdf, "-"}));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return out;
+}
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+} // namespace
+
+void tst_ReportPdf::numbersAreNeverCut_data() {
+    QTest::addColumn<double>("width"); // mm
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("money");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<bool>("fits"); // else printed whole over the left edge
+    QTest::newRow("price") << 20.0 << QVariant(12345678.90) << true << "12,345,678.90" << true;
+    QTest::newRow("quantity total")
+        << 15.0 << QVariant(1246918.1781) << false << "1246918.1781" << true;
+    QTest::newRow("label price") << 28.0 << QVariant(987654321.5) << true << "单价：987,654,321.50"
+                                 << true;
+    QTest::newRow("past the smallest size")
+        << 8.0 << QVariant(123456789012.5) << true << "123,456,789,012.50" << false;
+}
+
+// A right-aligned number wider than its box used to lose its leading digits
+// without a sign.
+void tst_ReportPdf::numbersAreNeverCut() {
+    QFETCH(double, width);
+    QFETCH(QVariant, value);
+    QFETCH(bool, money);
+    QFETCH(QString, printed);
+    QFETCH(bool, fits);
+    ReportDesign d;
+    d.pageSize = QSizeF(100, 20);
+    d.margins = QMarginsF(0, 0, 0, 0);
+    d.variables["v"] = value;
+    const double left = 60 - width;
+    const QString text = printed.startsWith("单价") ? "单价：[v]" : "[v]";
+    d.addPageHeader(20)
+        .addText({left, 5, width, 5}, text)
+        .setAlign(HAlign::Right, VAlign::Centre)
+        .setFormat(money ? NumberFormat::Money : NumberFormat::General)
+        .setFrame(AllSides);
+    const ReportDocument doc = ReportLayout::build(d);
+    const QString pdf = m_dir.filePath(QStringLiteral("number-%1.pdf").arg(width));
+    QVERIFY(ReportPainter::exportPdf(doc, pdf));
+    keep(pdf);
+
+    const QList<Word> found = words(pdf);
+    const auto w =
+        std::find_if(found.begin(), found.end(), [&](const Word& x) { return x.text == printed; });
+    QVERIFY2(w != found.end(), qPrintable(printed));
+    const double right = (left + width) * kPointsPerMm;
+    QVERIFY2(w->right <= right + 0.1, qPrintable(QString::number(w->right)));
+    if (fits) {
+        QVERIFY2(w->left >= left * kPointsPerMm - 0.1, qPrintable(QString::number(w->left)));
+    } else {
+        // Whole, over the box's left edge: ink left of the box.
+        const QImage page = ReportPainter::renderPage(doc, 0, 300);
+        const double px = 300 / 25.4;
+        int ink = 0;
+        for (int y = int(5 * px); y < int(10 * px); ++y)
+            for (int x = int((left - 3) * px); x < int((left - 0.5) * px); ++x)
+                ink += qGray(page.pixel(x, y)) < 128;
+        QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+    }
+}
+
+// A text too long for its one-line box ends in "…" inside it, cut between
+// characters.
+void tst_ReportPdf::longTextEndsWithEllipsis() {
+    ReportDesign d;
+    d.pageSize = QSizeF(100, 20);
+    d.margins = QMarginsF(0, 0, 0, 0);
+    d.variables["name"] = QStringLiteral("不锈钢六角螺栓M8x60全螺纹镀锌防锈工业级");
+    d.addPageHeader(20).addText({10, 5, 30, 5}, "名称：[name]").setFrame(AllSides);
+    const QString pdf = m_dir.filePath("ellipsis.pdf");
+    QVERIFY(ReportPainter::exportPdf(ReportLayout::build(d), pdf));
+    keep(pdf);
+    const QString text = run("pdftotext", {pdf, "-"}).trimmed();
+    QVERIFY2(text.startsWith("名称：不锈钢") && text.endsWith("…"), qPrintable(text));
+    QVERIFY2(!text.contains("工业级"), qPrintable(text));
+    for (const Word& w : words(pdf))
+        QVERIFY2(w.right <= 40 * kPointsPerMm + 0.1, qPrintable(w.text));
 }
 
 QTEST_MAIN(tst_ReportPdf)

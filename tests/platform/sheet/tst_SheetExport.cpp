@@ -2,6 +2,7 @@
 
 #include "ScriptedPrompt.h"
 #include "platform/Desktop.h"
+#include "platform/PrivateFiles.h"
 #include "platform/sheet/SheetExport.h"
 #include "platform/sheet/SheetLauncher.h"
 #include "platform/sheet/SheetReader.h"
@@ -158,6 +159,7 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
+        PrivateFiles::setFolder(dir_.filePath("private"));
         Desktop::setOpener([this](const QUrl& url) {
             opened_ << url.toLocalFile();
             return openerWorks_;
@@ -375,6 +377,9 @@ private slots:
         QCOMPARE(opened_, (QStringList{first, second}));
         QVERIFY(first != second);
         QCOMPARE(QFileInfo(first).fileName(), "岚穗示范单位借用_归还_表.xlsx");
+        QCOMPARE(QFileInfo(first).absolutePath(), dir_.filePath("private"));
+        QCOMPARE(QFileInfo(first).permissions() & 0x0777,
+                 QFileDevice::ReadUser | QFileDevice::WriteUser);
         QVERIFY(QFileInfo(first).size() > 0 && QFileInfo(second).size() > 0);
         QVERIFY(prompt_->shown.isEmpty());
 
@@ -393,10 +398,30 @@ private slots:
         const QString path = dir_.filePath("no-such-folder/list.xlsx");
         QVERIFY(SheetLauncher::exportAndOpen(nullptr, lineList(), QList<QVariantList>{{"1"}}, path)
                     .isEmpty());
-        QCOMPARE(prompt_->texts(), QStringList{"无法创建Xls文件，请确认是否安装EXCEL"});
+        // The real reason, not a guess about the spreadsheet application.
+        QCOMPARE(prompt_->shown.size(), 1);
+        QVERIFY2(prompt_->lastText().contains(QDir::toNativeSeparators(path)) &&
+                     prompt_->lastText().contains(qt_error_string(ENOENT)),
+                 qPrintable(prompt_->lastText()));
         QCOMPARE(prompt_->shown.first().icon, PromptHandler::Icon::Critical);
         QVERIFY(opened_.isEmpty());
         QVERIFY(!QFile::exists(path));
+    }
+
+    // The private folder replaced by a link: nothing is written through it.
+    void launcherRefusesLinkedFolder() {
+        const QString elsewhere = dir_.filePath("elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(elsewhere, dir_.filePath("linked")));
+        PrivateFiles::setFolder(dir_.filePath("linked"));
+        const QString file =
+            SheetLauncher::exportAndOpen(nullptr, lineList(), QList<QVariantList>{{"1"}});
+        PrivateFiles::setFolder(dir_.filePath("private"));
+        QCOMPARE(file, QString());
+        QCOMPARE(prompt_->shown.size(), 1);
+        QVERIFY2(prompt_->lastText().contains("链接"), qPrintable(prompt_->lastText()));
+        QVERIFY(opened_.isEmpty());
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files), QStringList());
     }
 };
 

@@ -3,6 +3,8 @@
 #include "platform/sheet/CellText.h"
 #include "platform/sheet/SheetReadError.h"
 #include "platform/sheet/SheetReader.h"
+#include "platform/sheet/XlsSheetSource.h"
+#include "platform/sheet/XlsxSheetSource.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -86,6 +88,46 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
+// An .xlsx whose shared strings unpack to more than bytes, from a few
+// hundred kilobytes of file.
+bool writeStringsBomb(const QString& file, qint64 bytes) {
+    zip_t* zip = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    if (!zip)
+        return false;
+    static QList<QByteArray> keep;
+    keep.clear();
+    const auto add = [&](const char* name, QByteArray body) {
+        keep << body;
+        zip_file_add(
+            zip, name,
+            zip_source_buffer(zip, keep.last().constData(), zip_uint64_t(keep.last().size()), 0),
+            0);
+    };
+    add("_rels/.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    add("xl/workbook.xml",
+        "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    add("xl/_rels/workbook.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>");
+    add("xl/worksheets/sheet1.xml",
+        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>"
+        "</worksheet>");
+    const QByteArray item = "<si><t>物品名称物品名称</t></si>";
+    QByteArray strings = "<sst>";
+    strings.reserve(bytes + item.size() * 2);
+    while (strings.size() <= bytes)
+        strings += item;
+    add("xl/sharedStrings.xml", strings + "</sst>");
+    return zip_close(zip) == 0;
+}
+
 class TestSheetReader : public QObject {
     Q_OBJECT
 
@@ -117,6 +159,7 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
+        XlsSheetSource::setHelperPath(QStringLiteral(LANSUI_XLS_HELPER));
         if (QFile::exists(xlsScript()))
             python_ = pythonWithXlwt();
     }
@@ -201,6 +244,8 @@ private slots:
         QTest::newRow("xls without Sheet1")
             << "wrongsheet.xls" << sheetreaderror::noSheet("Sheet1");
         QTest::newRow("missing file") << "missing" << sheetreaderror::cannotOpen(path("missing"));
+        // The reading library says "fine" and hands back no workbook.
+        QTest::newRow("xls with a cell outside its sheet") << "badcell.xls" << damaged;
     }
 
     void rejectsBadFiles() {
@@ -254,6 +299,10 @@ private slots:
             if (python_.isEmpty())
                 QSKIP("python3-xlwt is not installed");
             QCOMPARE(QProcess::execute(python_, {xlsScript(), "wrongsheet", file}), 0);
+        } else if (kind == "badcell.xls") {
+            if (python_.isEmpty())
+                QSKIP("python3-xlwt is not installed");
+            QCOMPARE(QProcess::execute(python_, {xlsScript(), "badcell", file}), 0);
         }
 
         SheetReader reader;
@@ -270,6 +319,100 @@ private slots:
 
         QString error;
         QVERIFY(!SheetReader::readAll(file, {}, &error));
+        QCOMPARE(error, message);
+    }
+
+    // Yes/no cells read as in .xlsx files, numbers 1 and 0 stay numbers.
+    void xlsBooleans() {
+        if (python_.isEmpty())
+            QSKIP("python3-xlwt is not installed");
+        const QString file = path("booleans.xls");
+        QCOMPARE(QProcess::execute(python_, {xlsScript(), "booleans", file}), 0);
+        QString error;
+        const auto rows = SheetReader::readAll(file, {"是否在用"}, &error);
+        QVERIFY2(rows, qPrintable(error));
+        QCOMPARE(rows->size(), 2);
+        QCOMPARE(rows->at(0).cells(), (QStringList{"A-1", "TRUE", "1"}));
+        QCOMPARE(rows->at(1).cells(), (QStringList{"A-2", "FALSE", "0"}));
+    }
+
+    // The helper that reads .xls files may hang or crash on a strange file;
+    // the program only hears about it.
+    void xlsHelperIsContained_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("hangs") << "exec sleep 30" << sheetreaderror::tooSlow(1);
+        QTest::newRow("hangs silent") << "exec >&-; exec sleep 30" << sheetreaderror::tooSlow(1);
+        QTest::newRow("crashes") << "kill -SEGV $$" << sheetreaderror::damaged();
+        QTest::newRow("says nothing") << "exit 0" << sheetreaderror::damaged();
+        QTest::newRow("missing") << QString() << sheetreaderror::helperMissing(path("helper"));
+#if !defined(__SANITIZE_ADDRESS__)
+        // Under the limits it quits at once; without them it would hang.
+        QTest::newRow("limited") << "[ \"$(ulimit -v)\" = 204800 ] && [ \"$(ulimit -t)\" = 1 ] "
+                                    "&& exit 0; exec sleep 30"
+                                 << sheetreaderror::damaged();
+#endif
+    }
+
+    void xlsHelperIsContained() {
+        QFETCH(QString, script);
+        QFETCH(QString, message);
+        const QString helper = path("helper");
+        QFile::remove(helper);
+        if (!script.isEmpty()) {
+            QVERIFY(writeFile(helper, "#!/bin/sh\n" + script.toUtf8() + "\n"));
+            QVERIFY(QFile::setPermissions(helper, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QString file = path("contained.xls");
+        QVERIFY(writeFile(file, QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0')));
+        XlsSheetSource::setHelperPath(helper);
+        XlsSheetSource::limits().seconds = 1;
+        XlsSheetSource::limits().memoryBytes = qint64(200) << 20;
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        const auto rows = SheetReader::readAll(file, {}, &error);
+        XlsSheetSource::setHelperPath(QStringLiteral(LANSUI_XLS_HELPER));
+        XlsSheetSource::limits() = XlsSheetSource::Limits();
+        QVERIFY(!rows);
+        QCOMPARE(error, message);
+        QVERIFY(timer.elapsed() < 20000);
+    }
+
+    // A small file may unpack to gigabytes or hold millions of strings and
+    // cells; past a limit it is refused with the limit named, early.
+    void limits_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const XlsxSheetSource::Limits defaults;
+        QTest::newRow("strings part unpacks past 64 MB")
+            << "bomb"
+            << sheetreaderror::partTooLarge("xl/sharedStrings.xml", defaults.stringsBytes);
+        QTest::newRow("sheet part too large")
+            << "sheetBytes" << sheetreaderror::partTooLarge("xl/worksheets/sheet2.xml", 200);
+        QTest::newRow("too many strings") << "strings" << sheetreaderror::tooManyStrings(5);
+        QTest::newRow("too many cells") << "cells" << sheetreaderror::tooManyCells("Sheet1", 12);
+    }
+
+    void limits() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QString file = itemsFile("xlsx");
+        XlsxSheetSource::Limits& limits = XlsxSheetSource::limits();
+        if (kind == "bomb") {
+            file = path("bomb.xlsx");
+            QVERIFY(writeStringsBomb(file, (qint64(64) << 20) + 4096));
+        } else if (kind == "sheetBytes") {
+            limits.sheetBytes = 200;
+        } else if (kind == "strings") {
+            limits.strings = 5;
+        } else {
+            limits.cells = 12; // the header row and one data row fit
+        }
+        QString error;
+        const auto rows = SheetReader::readAll(file, {}, &error);
+        limits = XlsxSheetSource::Limits();
+        QVERIFY(!rows);
         QCOMPARE(error, message);
     }
 

@@ -1,0 +1,135 @@
+#include "documents/DocumentSave.h"
+
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/NumberText.h"
+#include "data/TfrmDM.h"
+
+#include <QHash>
+
+namespace {
+
+const QString grid = QStringLiteral("grid");
+
+SaveResult refused(const QString& message, int row = -1, const QString& field = grid) {
+    SaveResult r;
+    r.status = SaveResult::Refused;
+    r.refusal = Refusal{message, field};
+    r.row = row;
+    return r;
+}
+
+QString itemText(const SaveLine& line) {
+    return line.code() + QLatin1Char(' ') + line.name();
+}
+
+double stockOnHand(Database& db, const QString& warehouseId, const QString& aid) {
+    return db
+        .scalar(QStringLiteral("select sum(WCount) from UWare where SID = ? AND AID = ?"),
+                {warehouseId.toLongLong(), aid.toLongLong()})
+        .toDouble();
+}
+
+} // namespace
+
+namespace DocumentSave {
+
+bool parseNumber(const QString& text, double& value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok;
+}
+
+SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allowNegative) {
+    const EntryKind& kind = lines.kind();
+    if (const Refusal r = plan.checkHeader())
+        return refused(r.message, -1, r.field);
+
+    QList<SaveLine> saved;
+    for (int row = 1; row <= EntryLines::lastLine; ++row) {
+        if (!plan.isDocumentLine(lines, row))
+            continue;
+        SaveLine line;
+        line.row = row;
+        for (int c = 0; c < lines.columnCount(); ++c)
+            line.cells << lines.cell(row, c);
+        const QString name = QStringLiteral("第%1行 %2").arg(row).arg(itemText(line));
+        if (!parseNumber(line.cell(EntryLines::Price), line.price))
+            return refused(QStringLiteral("%1 的单价“%2”不是有效的数字！")
+                               .arg(name, line.cell(EntryLines::Price)),
+                           row);
+        if (!parseNumber(line.cell(EntryLines::Count), line.count))
+            return refused(QStringLiteral("%1 的数量“%2”不是有效的数字！")
+                               .arg(name, line.cell(EntryLines::Count)),
+                           row);
+        double days = 0;
+        if (kind.daysColumn >= 0 && !parseNumber(line.cell(kind.daysColumn), days))
+            return refused(QStringLiteral("%1 的归还天数“%2”不是有效的数字！")
+                               .arg(name, line.cell(kind.daysColumn)),
+                           row);
+        saved << line;
+    }
+    if (saved.isEmpty())
+        return refused(kind.emptyLinesMessage);
+
+    SaveResult result;
+    try {
+        Transaction tx(db);
+        // The stock is read here, inside the transaction, for the warehouse
+        // the document is saved for; an item on several lines counts once.
+        const QString warehouse = plan.stockWarehouse();
+        const bool checkStock =
+            !allowNegative && !kind.shortStockText.isEmpty() && !warehouse.isEmpty();
+        const auto countCheck = [&]() -> SaveResult {
+            for (const SaveLine& l : saved)
+                if (l.count <= 0)
+                    return refused((kind.zeroCountNamesItem ? itemText(l) : l.code()) +
+                                       QStringLiteral(" 数量不能小于或等于0！"),
+                                   l.row);
+            return SaveResult{};
+        };
+        const auto stockCheck = [&]() -> SaveResult {
+            if (!checkStock)
+                return SaveResult{};
+            QHash<QString, double> taken;
+            for (const SaveLine& l : saved) {
+                const QString aid = l.cell(kind.itemColumn);
+                taken[aid] += l.count;
+                if (NumberText::round4(taken[aid]) >
+                    NumberText::round4(stockOnHand(db, warehouse, aid)))
+                    return refused(itemText(l) + kind.shortStockText, l.row);
+            }
+            return SaveResult{};
+        };
+        const SaveResult first = kind.stockCheckFirst ? stockCheck() : countCheck();
+        if (first.refusal)
+            return first;
+        const SaveResult second = kind.stockCheckFirst ? countCheck() : stockCheck();
+        if (second.refusal)
+            return second;
+        for (const SaveLine& l : saved)
+            if (const Refusal r = plan.checkLine(db, l))
+                return refused(r.message, l.row, r.field.isEmpty() ? grid : r.field);
+
+        result.number = DM().NewNum(kind.document->header);
+        plan.writeHeader(db, result.number);
+        int n = 0;
+        for (const SaveLine& l : saved)
+            plan.writeLine(db, result.number, ++n, l);
+        tx.commit();
+    } catch (const DatabaseError& e) {
+        result = SaveResult{};
+        result.status = SaveResult::Failed;
+        result.error = e.message();
+        return result;
+    }
+    result.status = SaveResult::Saved;
+    return result;
+}
+
+} // namespace DocumentSave

@@ -1,0 +1,514 @@
+#include "documents/EntryWindow.h"
+
+#include "catalogue/Article.h"
+#include "catalogue/ArticleBoxes.h"
+#include "catalogue/TfrmA_In.h"
+#include "data/DatabaseError.h"
+#include "data/LoginContext.h"
+#include "data/TfrmDM.h"
+#include "documents/DocumentSave.h"
+#include "documents/EntryGrid.h"
+#include "documents/PickerQueries.h"
+#include "documents/TfrmFind.h"
+#include "documents/TfrmFindArticle4.h"
+#include "documents/TfrmFindArticle6.h"
+#include "documents/TfrmFindArticle7.h"
+#include "documents/TfrmFindProson.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace {
+
+EntryWindow::Printer& printer() {
+    static EntryWindow::Printer p;
+    return p;
+}
+
+EntryWindow::PictureViewer& pictureViewer() {
+    static EntryWindow::PictureViewer v;
+    return v;
+}
+
+const QString personHint = QStringLiteral("录入姓名拼音首字母，按回车");
+
+} // namespace
+
+void EntryWindow::setPrinter(Printer p) {
+    printer() = std::move(p);
+}
+void EntryWindow::setPictureViewer(PictureViewer v) {
+    pictureViewer() = std::move(v);
+}
+
+EntryWindow::EntryWindow(const EntryKind& kind, QWidget* parent)
+    : QDialog(parent), kind_(kind), lines_(kind), model_(new EntryGridModel(lines_, this)),
+      grid_(new EntryGrid(this)), header_(new QGridLayout), help_(new QLabel(this)),
+      date_(new QDateEdit(this)), remark_(new QLineEdit(this)),
+      saveButton_(new QPushButton(QStringLiteral("保存"), this)),
+      exitButton_(new QPushButton(QStringLiteral("退出"), this)) {
+    setObjectName(kind.document->windowClass);
+    setWindowTitle(kind.caption());
+    setModal(true);
+    resize(kind.size);
+
+    date_->setObjectName(QStringLiteral("myDate"));
+    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date_->setCalendarPopup(true);
+    date_->setDate(Clock::now().date());
+    remark_->setObjectName(QStringLiteral("Remark"));
+    remark_->setMaxLength(100);
+
+    grid_->setObjectName(QStringLiteral("StringGrid1"));
+    grid_->setModel(model_);
+    grid_->setToolTip(
+        QStringLiteral("亲，在 物品编码 处录入物品名称拼音首字母或物品编码，按回车或鼠标双击..."));
+    const QList<int> widths = {30, 100, 200, 80, 60, 60, 60, 80, kind.remarkWidth, 60};
+    for (int c = 0; c < kind.columnCount; ++c) {
+        grid_->setColumnHidden(c, c >= kind.visibleColumns);
+        if (c < widths.size())
+            grid_->setColumnWidth(c, widths[c]);
+    }
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        QAction* view = menu.addAction(QStringLiteral("查看图片 &P"));
+        view->setObjectName(QStringLiteral("viewPicture"));
+        view->setEnabled(bool(pictureViewer()));
+        if (menu.exec(grid_->viewport()->mapToGlobal(at)) == view)
+            viewPicture();
+    });
+    connect(grid_, &EntryGrid::typed, this, &EntryWindow::gridTyped);
+    connect(grid_, &EntryGrid::released, this, &EntryWindow::gridReleased);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    lines_.setCurrent(current.row() + 1, current.column());
+            });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+        lines_.setCurrent(at.row() + 1, at.column());
+        myFindWP();
+    });
+    fields_.insert(QStringLiteral("grid"), grid_);
+
+    help_->setObjectName(QStringLiteral("help"));
+    auto* itemHelp = new QLabel(QStringLiteral("中间物品信息 请在 物品编码 处录入 物品编码 或 "
+                                               "物品名称 或 拼音码 按回车或鼠标双击进行选择"),
+                                this);
+    saveButton_->setObjectName(QStringLiteral("BitBtn1"));
+    exitButton_->setObjectName(QStringLiteral("BitBtn2"));
+    saveButton_->setAutoDefault(false);
+    exitButton_->setAutoDefault(false);
+    connect(saveButton_, &QPushButton::clicked, this, &EntryWindow::BitBtn1Click);
+    connect(exitButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(exitButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header_);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(help_);
+    layout->addWidget(itemHelp);
+    layout->addLayout(buttons);
+}
+
+EntryWindow::~EntryWindow() {
+    // The grid and its model read lines_, which goes before QObject frees
+    // the children.
+    delete grid_;
+    delete model_;
+}
+
+QLineEdit* EntryWindow::addPersonBox(const QString& target, bool withDepartment) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(target);
+    box->setMaxLength(20);
+    box->setToolTip(personHint);
+    box->setPlaceholderText(personHint);
+    box->installEventFilter(this);
+    persons_.insert(target, box);
+    if (withDepartment)
+        departmentTargets_.insert(target);
+    return box;
+}
+
+QComboBox* EntryWindow::addWarehouseList(const QString& field) {
+    auto* list = new QComboBox(this);
+    list->setObjectName(field);
+    warehouses_.insert(field, list);
+    addField(field, list);
+    return list;
+}
+
+void EntryWindow::addSupplierBoxes(const QString& mode) {
+    supplierMode_ = mode;
+    for (const char* field : {"MName", "MPhone", "MProson", "MAddress", "MRemark"}) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(field));
+        box->setMaxLength(100);
+        suppliers_.insert(QLatin1String(field), box);
+    }
+    QLineEdit* name = suppliers_.value(QStringLiteral("MName"));
+    name->setMaxLength(40);
+    name->setToolTip(QStringLiteral("录入商家名称拼音首字母，按回车"));
+    name->installEventFilter(this);
+    addField(QStringLiteral("MName"), name);
+    supplierHint_ = new QLabel(QStringLiteral("录入商家名称或拼音首字母按回车..."), this);
+    supplierHint_->setObjectName(QStringLiteral("supplierHint"));
+    connect(name, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            return;
+        for (QLineEdit* box : std::as_const(suppliers_))
+            box->clear();
+        supplierId_.clear();
+    });
+}
+
+void EntryWindow::addHeaderRow(const QList<QPair<QString, QWidget*>>& cells) {
+    const int row = header_->rowCount();
+    int column = 0;
+    for (const auto& c : cells) {
+        header_->addWidget(new QLabel(c.first, this), row, column++);
+        header_->addWidget(c.second, row, column++);
+    }
+}
+
+void EntryWindow::setHelp(const QString& text) {
+    help_->setText(text);
+}
+
+void EntryWindow::addField(const QString& field, QWidget* box) {
+    fields_.insert(field, box);
+}
+
+QString EntryWindow::documentDate() const {
+    return date_->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString EntryWindow::warehouseId(const QString& field) const {
+    const QComboBox* list = warehouses_.value(field);
+    return list && list->currentIndex() >= 0 ? list->currentData(Qt::UserRole).toString()
+                                             : QString();
+}
+
+QString EntryWindow::warehouseName(const QString& field) const {
+    const QComboBox* list = warehouses_.value(field);
+    return list && list->currentIndex() >= 0 ? list->currentText() : QString();
+}
+
+void EntryWindow::setWarehouse(const QString& field, const QString& id) {
+    if (QComboBox* list = warehouses_.value(field))
+        list->setCurrentIndex(id.isEmpty() ? -1 : list->findData(id, Qt::UserRole));
+}
+
+void EntryWindow::applyDefaults() {
+    const RunDefaults& d = RunDefaults::current();
+    const QHash<QString, QString> settings = {{QStringLiteral("theCK"), d.theCK},
+                                              {QStringLiteral("theJBR"), d.theJBR},
+                                              {QStringLiteral("theCGR"), d.theCGR},
+                                              {QStringLiteral("thePZR"), d.thePZR}};
+    for (const auto& def : kind_.defaults) {
+        const QString value = settings.value(def.second);
+        if (warehouses_.contains(def.first))
+            setWarehouse(def.first, value);
+        else if (auto* box = qobject_cast<QLineEdit*>(fields_.value(def.first)))
+            box->setText(value);
+    }
+}
+
+void EntryWindow::clearHeader() {
+    for (QLineEdit* box : std::as_const(persons_))
+        box->clear();
+    department_.clear();
+    remark_->clear();
+    if (QLineEdit* name = suppliers_.value(QStringLiteral("MName")))
+        name->clear(); // empties its companions and the reference
+}
+
+QWidget* EntryWindow::firstBox() const {
+    return grid_;
+}
+
+LookupContext EntryWindow::lookupContext() const {
+    LookupContext ctx;
+    ctx.warehouseId = warehouseId(QStringLiteral("warehouse"));
+    ctx.warehouseName = warehouseName(QStringLiteral("warehouse"));
+    ctx.destinationId = warehouseId(QStringLiteral("destination"));
+    ctx.allowNegative = RunDefaults::current().theFKC;
+    ctx.borrowDays = RunDefaults::current().theGH;
+    if (const auto* returner = qobject_cast<QLineEdit*>(fields_.value(QStringLiteral("returner"))))
+        ctx.returner = returner->text();
+    return ctx;
+}
+
+void EntryWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (loaded_)
+        return;
+    loaded_ = true;
+    try {
+        load();
+    } catch (const DatabaseError& e) {
+        prompt::error(this, e.message());
+    }
+}
+
+void EntryWindow::load() {
+    QStandardItemModel* storages = DM().DBComStorage();
+    for (QComboBox* list : std::as_const(warehouses_)) {
+        list->setModel(storages);
+        list->setCurrentIndex(-1);
+    }
+    gridSetUp();
+    firstBox()->setFocus();
+}
+
+void EntryWindow::gridSetUp() {
+    lines_.reset();
+    applyDefaults();
+    showLines();
+}
+
+void EntryWindow::showLines() {
+    model_->refresh();
+    grid_->setCurrentIndex(model_->index(lines_.row() - 1, lines_.column()));
+}
+
+void EntryWindow::gridTyped(QChar ch) {
+    const int column = lines_.column();
+    const bool enter = ch == QLatin1Char('\r');
+    if (enter && kind_.lookupBeforeFilter)
+        myFindWP();
+    if (lines_.accepts(ch)) {
+        if (enter) {
+            if (!kind_.lookupBeforeFilter)
+                myFindWP();
+            lines_.navigate(column);
+        } else {
+            lines_.type(ch);
+        }
+    }
+    showLines();
+}
+
+void EntryWindow::gridReleased() {
+    lines_.release();
+    model_->refresh();
+}
+
+void EntryWindow::myFindWP() {
+    try {
+        const LookupContext ctx = lookupContext();
+        ItemLookup lookup(DM().db(), lines_);
+        const LookupOutcome out = lookup.run(ctx);
+        showLines();
+        switch (out.action) {
+        case LookupOutcome::Refused:
+            prompt::warning(this, out.message);
+            focusField(out.field, -1);
+            break;
+        case LookupOutcome::NotFound:
+            prompt::warning(this, out.message);
+            break;
+        case LookupOutcome::Pick:
+            showPicker(out, ctx);
+            break;
+        case LookupOutcome::QuickCreate:
+            quickCreate(out.search);
+            break;
+        case LookupOutcome::Nothing:
+        case LookupOutcome::Filled:
+        case LookupOutcome::AddedOne:
+            break;
+        }
+    } catch (const DatabaseError& e) {
+        prompt::error(this, e.message());
+    }
+    showLines();
+}
+
+void EntryWindow::showPicker(const LookupOutcome& out, const LookupContext& ctx) {
+    switch (kind_.lookup) {
+    case LookupKind::Catalogue: {
+        TfrmFindArticle6 picker(kind_.pickerMode, *this, this);
+        picker.setRows(out.rows);
+        picker.exec();
+        break;
+    }
+    case LookupKind::Stock: {
+        TfrmFindArticle7 picker(kind_.pickerMode, *this, this);
+        picker.setWindowTitle(ctx.warehouseName + QStringLiteral(" 物品 查找"));
+        picker.borrowDays = ctx.borrowDays;
+        picker.setRows(out.rows);
+        picker.exec();
+        break;
+    }
+    case LookupKind::OpenLines: {
+        TfrmFindArticle4 picker(*this, this);
+        picker.setWindowTitle(ctx.returner + QStringLiteral(" 借用 物品 查找"));
+        picker.returner = ctx.returner;
+        picker.search = out.search;
+        picker.theExclude = lines_.itemIds();
+        picker.setRows(out.rows);
+        picker.exec();
+        break;
+    }
+    }
+}
+
+void EntryWindow::quickCreate(const QString& code) {
+    TfrmA_In dialog(this);
+    dialog.theFrom = kind_.quickCreateFrom;
+    dialog.boxes()->edit(QStringLiteral("theNum"))->setText(code);
+    connect(&dialog, &TfrmA_In::created, this, [this](const Article& article) {
+        const QStringList cells = article.lineCells();
+        QHash<int, QString> line;
+        for (int i = 0; i < cells.size(); ++i)
+            line.insert(i + 1, cells[i]);
+        line.insert(kind_.itemColumn, cells.last());
+        putLine(line);
+        if (lines_.row() < EntryLines::lastLine)
+            lines_.setCurrent(lines_.row() + 1, EntryLines::Code);
+    });
+    dialog.exec();
+}
+
+void EntryWindow::viewPicture() {
+    const int row = lines_.row();
+    if (!pictureViewer() || !lines_.hasItem(row))
+        return;
+    pictureViewer()(this,
+                    lines_.cell(row, EntryLines::Code) + QLatin1Char(' ') +
+                        lines_.cell(row, EntryLines::Name),
+                    LoginContext::current().AppPath + QStringLiteral("Image/") +
+                        lines_.itemId(row) + QStringLiteral(".jpg"));
+}
+
+void EntryWindow::putLine(const QHash<int, QString>& cells) {
+    lines_.fill(lines_.row(), cells);
+    showLines();
+}
+
+void EntryWindow::nextLine() {
+    if (lines_.row() < EntryLines::lastLine)
+        lines_.setCurrent(lines_.row() + 1, lines_.column());
+    showLines();
+}
+
+void EntryWindow::putSupplier(const SupplierChoice& s) {
+    suppliers_.value(QStringLiteral("MName"))->setText(s.name);
+    suppliers_.value(QStringLiteral("MPhone"))->setText(s.phone);
+    suppliers_.value(QStringLiteral("MProson"))->setText(s.contact);
+    suppliers_.value(QStringLiteral("MAddress"))->setText(s.address);
+    suppliers_.value(QStringLiteral("MRemark"))->setText(s.remark);
+    supplierId_ = s.id;
+    grid_->setFocus();
+}
+
+void EntryWindow::putPerson(const QString& target, const QString& name, const QString& department) {
+    if (QLineEdit* box = persons_.value(target))
+        box->setText(name);
+    if (departmentTargets_.contains(target))
+        department_ = department;
+}
+
+void EntryWindow::openPersonPicker(QLineEdit* box) {
+    try {
+        TfrmFindProson picker(*this, this);
+        picker.theTarget = persons_.key(box);
+        picker.theSearch = box->text();
+        picker.myRef();
+        picker.exec();
+    } catch (const DatabaseError& e) {
+        prompt::error(this, e.message());
+    }
+}
+
+void EntryWindow::openSupplierPicker() {
+    try {
+        TfrmFind picker(supplierMode_, *this, this);
+        picker.setRows(
+            PickerQueries::suppliers(DM().db(), suppliers_.value(QStringLiteral("MName"))->text()));
+        picker.exec();
+    } catch (const DatabaseError& e) {
+        prompt::error(this, e.message());
+    }
+}
+
+bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const bool open = event->type() == QEvent::MouseButtonDblClick ||
+                      (event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
+    if (box && open) {
+        if (persons_.key(box).isEmpty())
+            openSupplierPicker();
+        else
+            openPersonPicker(box);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void EntryWindow::focusField(const QString& field, int row) {
+    QWidget* box = fields_.value(field);
+    if (!box)
+        box = persons_.value(field);
+    if (!box)
+        return;
+    box->setFocus();
+    if (box == grid_ && row > 0) {
+        lines_.setCurrent(row, EntryLines::Code);
+        showLines();
+    }
+}
+
+void EntryWindow::BitBtn1Click() {
+    try {
+        const SaveResult r =
+            DocumentSave::run(DM().db(), lines_, plan(), RunDefaults::current().theFKC);
+        switch (r.status) {
+        case SaveResult::Refused:
+            prompt::warning(this, r.refusal.message);
+            focusField(r.refusal.field, r.row);
+            return;
+        case SaveResult::Failed:
+            prompt::error(this, r.error);
+            return;
+        case SaveResult::Saved:
+            saved(r.number);
+            return;
+        }
+    } catch (const DatabaseError& e) {
+        prompt::error(this, e.message());
+    }
+}
+
+void EntryWindow::saved(const QString& number) {
+    prompt::info(this, kind_.successMessage);
+    if (printer()) {
+        try {
+            printer()(this, *kind_.document, number);
+        } catch (const DatabaseError& e) {
+            prompt::error(this, e.message());
+        }
+    }
+    // The document date keeps what the user chose.
+    clearHeader();
+    gridSetUp();
+    firstBox()->setFocus();
+}

@@ -1,0 +1,49 @@
+#include "documents/StockDocumentPlan.h"
+
+#include "data/Database.h"
+#include "data/LoginContext.h"
+#include "data/NumberText.h"
+#include "data/TfrmDM.h"
+
+Refusal StockDocumentPlan::checkHeader() {
+    for (const Required& r : required)
+        if (r.value.trimmed().isEmpty())
+            return Refusal{r.message, r.field};
+    return {};
+}
+
+QString StockDocumentPlan::stockWarehouse() const {
+    return kind_.document->stock == StockEffect::Out ? warehouseId : QString();
+}
+
+void StockDocumentPlan::writeHeader(Database& db, const QString& number) {
+    const LoginContext& ctx = LoginContext::current();
+    QStringList columns = {"theNum", "theUser", "myDate", "Remark", "theDate", "theDel"};
+    Params params = {number, ctx.UserName, documentDate, remark, ctx.WorkDate, 0};
+    for (const auto& v : headerValues) {
+        columns << v.first;
+        params << v.second;
+    }
+    db.exec(QStringLiteral("insert into %1(%2) Values(%3)")
+                .arg(kind_.document->header, columns.join(QLatin1Char(',')),
+                     QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+            params);
+}
+
+void StockDocumentPlan::writeLine(Database& db, const QString& number, int n,
+                                  const SaveLine& line) {
+    const DocumentKind& doc = *kind_.document;
+    const QString aid = line.cell(kind_.itemColumn);
+    const QString count = NumberText::plain(line.count);
+    const bool out = doc.stock == StockEffect::Out;
+    DM().SaveWare(aid, out ? QStringLiteral("-") + count : count, warehouseId);
+    db.exec(QStringLiteral("insert into %1(theNum,AID,SID,theCount,Remark,myID,%2,theDel) "
+                           "Values(?,?,?,?,?,?,?,0)")
+                .arg(doc.lines(), doc.linePrice),
+            {number, aid.toLongLong(), warehouseId.toLongLong(), line.count,
+             line.cell(EntryLines::Remark), n, line.price});
+    if (out)
+        DM().mySaveUWList(doc.ledgerOut, number, warehouseId, aid, QStringLiteral("0"), count);
+    else
+        DM().mySaveUWList(doc.ledgerIn, number, warehouseId, aid, count, QStringLiteral("0"));
+}

@@ -1,0 +1,65 @@
+#include "documents/TfrmFindArticle4.h"
+
+#include "data/DatabaseError.h"
+#include "data/TfrmDM.h"
+#include "documents/PickReceivers.h"
+#include "documents/PickerQueries.h"
+#include "platform/Prompt.h"
+#include "widgets/RowSetModel.h"
+
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TfrmFindArticle4::TfrmFindArticle4(LineReceiver& receiver, QWidget* parent)
+    : PickerDialog(QStringLiteral("TfrmFindArticle4"), QStringLiteral("借用 物品 查找"),
+                   QSize(1000, 340), parent),
+      receiver_(receiver), requisition_(new QRadioButton(QStringLiteral("领用物品"), this)),
+      borrow_(new QRadioButton(QStringLiteral("借用物品"), this)) {
+    auto* strip = new QHBoxLayout;
+    requisition_->setObjectName(QStringLiteral("RadioButton1"));
+    borrow_->setObjectName(QStringLiteral("RadioButton2"));
+    borrow_->setChecked(true);
+    strip->addWidget(requisition_);
+    strip->addWidget(borrow_);
+    strip->addStretch();
+    layout()->insertLayout(0, strip);
+    connect(requisition_, &QRadioButton::clicked, this, &TfrmFindArticle4::radioClicked);
+    connect(borrow_, &QRadioButton::clicked, this, &TfrmFindArticle4::radioClicked);
+    enableSelectAll();
+}
+
+QString TfrmFindArticle4::sourceTable() const {
+    return requisition_->isChecked() ? PickerQueries::requisitionLines : PickerQueries::borrowLines;
+}
+
+void TfrmFindArticle4::myRef() {
+    setRows(PickerQueries::openLines(DM().db(), sourceTable(), returner, search, theExclude));
+    const bool borrow = !requisition_->isChecked();
+    setColumns({{"物品编码", 100},
+                {"物品分类", 100},
+                {"物品名称", 170},
+                {"规格型号", 100},
+                {"单位", 60},
+                {"单价", 60},
+                {borrow ? "借用数量" : "领用数量", 60},
+                {"已归还数", 60},
+                {"仓库名称", 80}},
+               {"AID", "SID", "SYCount", "ID"});
+}
+
+void TfrmFindArticle4::radioClicked() {
+    try {
+        myRef();
+    } catch (const DatabaseError& e) {
+        prompt::error(this, e.message());
+    }
+}
+
+void TfrmFindArticle4::take(int row) {
+    receiver_.putLine(PickerQueries::openLineCells(model()->rowSet(), row, sourceTable()));
+}
+
+void TfrmFindArticle4::afterEachOfAll() {
+    receiver_.nextLine();
+}
