@@ -211,6 +211,7 @@ int main(int argc, char* argv[]) {
         const qint64 lines = probe.scalar(QStringLiteral("select count(*) from UOut_LY_Bill")).toLongLong();
         probe.close();
         Clock::fix(QDateTime(last.addDays(1), QTime(9, 0)));
+        std::fprintf(stderr, "SQLite %s, ", sqlite3_libversion());
         std::fprintf(stderr, "%lld items, %lld requisition lines, working date %s\n", items, lines,
                      qPrintable(last.addDays(1).toString(Qt::ISODate)));
 
@@ -269,9 +270,9 @@ int main(int argc, char* argv[]) {
                 bare.run(QStringLiteral("select theCK,theJBR,theCGR,theFKC,theTX,theGH,YJMin,YJMax,"
                                         "thePZR from SMRX Where ID=1"));
                 bare.run(QStringLiteral("select UName from SUnit"));
-                for (const auto& st : {StartupAlerts::overdueBorrowStatement(),
-                                       StartupAlerts::belowMinimumStatement(),
-                                       StartupAlerts::aboveMaximumStatement()})
+                for (const auto& st : {StartupAlerts::overdueBorrowStatement(StartupAlerts::Form::Exists),
+                                       StartupAlerts::belowMinimumStatement(StartupAlerts::Form::Exists),
+                                       StartupAlerts::aboveMaximumStatement(StartupAlerts::Form::Exists)})
                     bare.run(st.sql, st.params);
             }));
         }
@@ -287,14 +288,26 @@ int main(int argc, char* argv[]) {
                         throw DatabaseError(QStringLiteral("hash"));
                 }));
             add(QStringLiteral("  of which password hash"), median(p), median(p), 0, 0);
-            const std::vector<std::pair<QString, std::function<int()>>> alerts = {
-                {QStringLiteral("  of which overdue-borrow alert"), StartupAlerts::overdueBorrowCount},
-                {QStringLiteral("  of which below-minimum alert"), StartupAlerts::belowMinimumCount},
-                {QStringLiteral("  of which above-maximum alert"), StartupAlerts::aboveMaximumCount},
+            using StartupAlerts::Form;
+            const std::vector<std::pair<QString, std::function<void()>>> alerts = {
+                {QStringLiteral("  of which overdue-borrow alert"), StartupAlerts::anyOverdueBorrow},
+                {QStringLiteral("  of which below-minimum alert"), StartupAlerts::anyBelowMinimum},
+                {QStringLiteral("  of which above-maximum alert"), StartupAlerts::anyAboveMaximum},
+                {QStringLiteral("overdue-borrow lines counted (all of them)"),
+                 StartupAlerts::overdueBorrowCount},
             };
             const std::vector<StartupAlerts::Statement> statements = {
-                StartupAlerts::overdueBorrowStatement(), StartupAlerts::belowMinimumStatement(),
-                StartupAlerts::aboveMaximumStatement()};
+                StartupAlerts::overdueBorrowStatement(Form::Exists),
+                StartupAlerts::belowMinimumStatement(Form::Exists),
+                StartupAlerts::aboveMaximumStatement(Form::Exists),
+                StartupAlerts::overdueBorrowStatement(Form::Count)};
+            for (const auto& st : statements) {
+                const RowSet plan =
+                    DM().db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + st.sql, st.params);
+                std::fprintf(stderr, "plan of %s\n", qPrintable(st.sql.left(60)));
+                for (int r = 0; r < plan.count(); ++r)
+                    std::fprintf(stderr, "    %s\n", qPrintable(plan.text(r, plan.columns().size() - 1)));
+            }
             for (size_t a = 0; a < alerts.size(); ++a) {
                 p.clear();
                 b.clear();

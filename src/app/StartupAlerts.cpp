@@ -28,42 +28,60 @@ void loadDefaults() {
     d.UnitName = unit.count() > 0 ? unit.text(0, "UName") : QString();
 }
 
-Statement overdueBorrowStatement() {
+namespace {
+QString selectList(Form form) {
+    return form == Form::Count ? QStringLiteral("select count(*) ") : QStringLiteral("select 1 ");
+}
+QString ending(Form form) { return form == Form::Count ? QString() : Dialect::firstRowOnly(); }
+} // namespace
+
+Statement overdueBorrowStatement(Form form) {
     Statement st;
     const QString storages = LoginContext::current().storageCondition(
         QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, st.params);
     st.params << Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     st.sql =
-        QStringLiteral("select count(*) from (UArticle INNER JOIN UOut_JC_Bill ON "
+        selectList(form) +
+        QStringLiteral("from (UArticle INNER JOIN UOut_JC_Bill ON "
                        "UArticle.ID=UOut_JC_Bill.AID) INNER JOIN UOut_JC ON "
                        "UOut_JC_Bill.theNum=UOut_JC.theNum Where (UOut_JC.theDel=0) AND "
                        "(UOut_JC_Bill.theDel=0) ") +
         storages +
         QStringLiteral(" AND (%1 > theGH) AND (theCount<>GHCount) ")
-            .arg(Dialect::daysBetween(QStringLiteral("myDate"), QStringLiteral("?")));
+            .arg(Dialect::daysBetween(QStringLiteral("myDate"), QStringLiteral("?"))) +
+        ending(form);
     return st;
 }
 
 namespace {
-Statement stockAlertStatement(const QString& condition) {
+Statement stockAlertStatement(const QString& condition, Form form) {
     Statement st;
     const QString storages = LoginContext::current().storageCondition(
         QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, st.params);
     st.sql =
-        QStringLiteral("select count(*) from (UWare INNER JOIN SStorage ON UWare.SID = SStorage.ID) "
+        selectList(form) +
+        QStringLiteral("from (UWare INNER JOIN SStorage ON UWare.SID = SStorage.ID) "
                        "INNER JOIN UArticle ON UWare.AID = UArticle.ID WHERE (UWare.ID > 0) ") +
-        storages + condition + QStringLiteral(" AND (theYJ = '是') ");
+        storages + condition + QStringLiteral(" AND (theYJ = '是') ") + ending(form);
     return st;
 }
 
 int countOf(const Statement& st) { return int(DM().db().scalar(st.sql, st.params).toLongLong()); }
+bool anyOf(const Statement& st) { return !DM().db().query(st.sql, st.params).isEmpty(); }
 } // namespace
 
-Statement belowMinimumStatement() { return stockAlertStatement(QStringLiteral("AND (WCount < YJMin)")); }
-Statement aboveMaximumStatement() { return stockAlertStatement(QStringLiteral("AND (WCount > YJMax)")); }
+Statement belowMinimumStatement(Form form) {
+    return stockAlertStatement(QStringLiteral("AND (WCount < YJMin)"), form);
+}
+Statement aboveMaximumStatement(Form form) {
+    return stockAlertStatement(QStringLiteral("AND (WCount > YJMax)"), form);
+}
 
 int overdueBorrowCount() { return countOf(overdueBorrowStatement()); }
 int belowMinimumCount() { return countOf(belowMinimumStatement()); }
 int aboveMaximumCount() { return countOf(aboveMaximumStatement()); }
+bool anyOverdueBorrow() { return anyOf(overdueBorrowStatement(Form::Exists)); }
+bool anyBelowMinimum() { return anyOf(belowMinimumStatement(Form::Exists)); }
+bool anyAboveMaximum() { return anyOf(aboveMaximumStatement(Form::Exists)); }
 
 } // namespace StartupAlerts

@@ -15,6 +15,11 @@ int overdueBorrowCount();
 // their maximum, in the user's warehouses.
 int belowMinimumCount();
 int aboveMaximumCount();
+// Whether any such line or item exists: what the start-up needs, and it
+// stops at the first match instead of counting them all.
+bool anyOverdueBorrow();
+bool anyBelowMinimum();
+bool anyAboveMaximum();
 
 // The statements behind the counts, with their values, for the login's
 // users and today's date.
@@ -22,7 +27,8 @@ struct Statement {
     QString sql;
     QVariantList params;
 };
-Statement overdueBorrowStatement();
-Statement belowMinimumStatement();
-Statement aboveMaximumStatement();
+enum class Form { Count, Exists }; // count(*), or one row when there is any
+Statement overdueBorrowStatement(Form form = Form::Count);
+Statement belowMinimumStatement(Form form = Form::Count);
+Statement aboveMaximumStatement(Form form = Form::Count);
 } // namespace StartupAlerts

@@ -247,15 +247,15 @@ void TfrmMain::afterLogin() {
     SlotGuard::run(this, [] { StartupAlerts::loadDefaults(); });
     const RunDefaults& d = RunDefaults::current();
     SlotGuard::run(this, [&] {
-        if (d.theTX && StartupAlerts::overdueBorrowCount() > 0)
+        if (d.theTX && StartupAlerts::anyOverdueBorrow())
             openWindow(QStringLiteral("TfrmYLB_JC"), QStringLiteral("超出归还天数"), false);
     });
     SlotGuard::run(this, [&] {
-        if (d.YJMin && StartupAlerts::belowMinimumCount() > 0)
+        if (d.YJMin && StartupAlerts::anyBelowMinimum())
             openWindow(QStringLiteral("TfrmWare_Q"), QStringLiteral("低于最低库存"), false);
     });
     SlotGuard::run(this, [&] {
-        if (d.YJMax && StartupAlerts::aboveMaximumCount() > 0)
+        if (d.YJMax && StartupAlerts::anyAboveMaximum())
             openWindow(QStringLiteral("TfrmWare_Q"), QStringLiteral("高于最高库存"), false);
     });
     loadBackground();

@@ -208,12 +208,24 @@ void uniqueStockRowsAndNumbers(Database& db) {
     }
 }
 
+// 2 -> 3: the overdue-borrow alert at every login looks only at borrow
+// lines not yet fully returned.  A partial index holds just those, so the
+// alert's cost follows the open lines, not ten years of closed ones.  It
+// covers what the alert reads from the line, so the lines themselves are
+// not visited.
+void openBorrowLineIndex(Database& db) {
+    db.exec(QStringLiteral("CREATE INDEX IX_UOut_JC_Bill_open ON UOut_JC_Bill"
+                           "(theNum, AID, theGH, theCount, GHCount, theDel) "
+                           "WHERE theDel=0 AND theCount<>GHCount"));
+}
+
 using UpgradeStep = void (*)(Database&);
 
 // Entry i brings version i + 1 to version i + 2.  A new step goes at the end,
 // with Schema::currentVersion raised by one.
 constexpr UpgradeStep upgradeSteps[] = {
     uniqueStockRowsAndNumbers, // 1 -> 2
+    openBorrowLineIndex,       // 2 -> 3
 };
 static_assert(std::size(upgradeSteps) == Schema::currentVersion - 1,
               "one upgrade step per version after the first");

@@ -248,6 +248,13 @@ private slots:
         QCOMPARE(StartupAlerts::overdueBorrowCount(), 1);
         QCOMPARE(StartupAlerts::belowMinimumCount(), 0);
         QCOMPARE(StartupAlerts::aboveMaximumCount(), 1);
+        // The start-up asks only whether there is any, and gets the same answers.
+        for (const QStringList& storages : {QStringList{}, QStringList{"物品仓库"}, QStringList{"二号库"}}) {
+            ctx.UserStorages = storages;
+            QCOMPARE(StartupAlerts::anyOverdueBorrow(), StartupAlerts::overdueBorrowCount() > 0);
+            QCOMPARE(StartupAlerts::anyBelowMinimum(), StartupAlerts::belowMinimumCount() > 0);
+            QCOMPARE(StartupAlerts::anyAboveMaximum(), StartupAlerts::aboveMaximumCount() > 0);
+        }
     }
 
     void alertsOpenAtLogin() {
