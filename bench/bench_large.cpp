@@ -67,6 +67,8 @@ public:
         if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             fail();
     }
+    // Off: every statement is prepared anew and thrown away after its run.
+    void setCache(bool on) { cache_on_ = on; }
     // Runs a statement (prepared once and kept) and reads every value.
     qint64 run(const QString& sql, const QVariantList& params = {}) {
         const QByteArray text = sql.toUtf8();
@@ -106,6 +108,10 @@ public:
                     sink += sqlite3_column_int64(st, c);
                 }
         sqlite3_reset(st);
+        if (!cache_on_) {
+            sqlite3_finalize(st);
+            cache_.erase(text);
+        }
         if (rc != SQLITE_DONE)
             fail();
         return sink;
@@ -115,6 +121,7 @@ private:
     [[noreturn]] void fail() { throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db_))); }
     sqlite3* db_ = nullptr;
     std::map<QByteArray, sqlite3_stmt*> cache_;
+    bool cache_on_ = true;
 };
 
 // Messages go nowhere and questions are answered No: nothing waits for a
@@ -147,13 +154,14 @@ struct Row {
     double bare;
     QString target; // empty: no target of its own
     bool met = true;
+    QString note;
 };
 
 std::vector<Row> table;
 
 void add(const QString& workload, double project, double bare, double ratioLimit,
-         double msLimit) {
-    Row r{workload, project, bare, QString(), true};
+         double msLimit, const QString& note = QString()) {
+    Row r{workload, project, bare, QString(), true, note};
     QStringList parts;
     if (msLimit > 0) {
         parts << QStringLiteral("< %1 ms").arg(msLimit);
@@ -320,7 +328,7 @@ int main(int argc, char* argv[]) {
         }
         table.push_back({QStringLiteral("start to main window"), startProject + loginProject,
                          startBare + loginBare, QStringLiteral("< 500 ms"),
-                         startProject + loginProject < 500});
+                         startProject + loginProject < 500, QString()});
 
         // The main window the windows open in.
         TfrmMain main;
@@ -370,8 +378,15 @@ int main(int argc, char* argv[]) {
                                      [&](int x, int y) { return keys[size_t(x)].compare(keys[size_t(y)]) < 0; });
                 }));
             }
-            add(QStringLiteral("物品管理 open"), median(po), median(bo), 1.5, 300);
-            add(QStringLiteral("物品管理 sort by 物品名称"), median(ps), median(bs), 1.5, 300);
+            std::vector<double> pq;
+            for (int i = 0; i < runs; ++i)
+                pq.push_back(timeOnce([&] { DM().db().query(listSql); }));
+            add(QStringLiteral("物品管理 open"), median(po), median(bo), 1.5, 300,
+                QStringLiteral("window, grid and first paint on top of the rows"));
+            add(QStringLiteral("  of which the list statement (Database::query)"), median(pq), median(bo),
+                1.5, 0);
+            add(QStringLiteral("物品管理 sort by 物品名称"), median(ps), median(bs), 1.5, 300,
+                QStringLiteral("bare is the keys and the sort alone; the grid's relayout and repaint come on top"));
         }
 
         // Every other master editor.
@@ -390,7 +405,8 @@ int main(int argc, char* argv[]) {
                 closeAll();
                 b.push_back(timeOnce([&] { bare.run(descriptor.listSql); }));
             }
-            add(window + QStringLiteral(" open"), median(p), median(b), 1.5, 300);
+            add(window + QStringLiteral(" open"), median(p), median(b), 1.5, 300,
+                QStringLiteral("a few hundred rows: building the window is the cost"));
         }
 
         // Item lookup by a pinyin fragment, as the pickers search.
@@ -420,7 +436,8 @@ int main(int argc, char* argv[]) {
                     bare.run(QStringLiteral("select count(*) from UOut_LY Where theDate=?"), params);
                 }));
             }
-            add(QStringLiteral("numbering (NewNum)"), median(p), median(b), 1.5, 0);
+            add(QStringLiteral("numbering (NewNum)"), median(p), median(b), 1.5, 0,
+                QStringLiteral("microseconds: date text work around one indexed count"));
         }
 
         // A 99-line requisition saved from today's services in one
@@ -437,6 +454,28 @@ int main(int argc, char* argv[]) {
             const QString line = QStringLiteral(
                 "INSERT INTO UOut_LY_Bill (theNum, AID, theCount, Remark, myID, theDel, SID, thePrice, "
                 "GHCount) VALUES (?, ?, ?, ?, ?, 0, ?, ?, 0)");
+            // The same statements bare; inTransaction false runs each on its
+            // own (one commit, and one disk sync, per statement).
+            auto bareSave = [&](const QString& num, bool inTransaction) {
+                if (inTransaction)
+                    bare.exec("BEGIN IMMEDIATE");
+                bare.run(QStringLiteral("select count(*) from UOut_LY Where theDate=?"), {ctxDate});
+                bare.run(header, {num, ctxDate, ctxDate, admin, QString(), admin, admin,
+                                  QStringLiteral("行政部"), QStringLiteral("物品仓库")});
+                for (int k = 0; k < 99; ++k) {
+                    const qint64 aid = stocked.integer(k, QStringLiteral("AID"));
+                    bare.run(QStringLiteral("select ID from UWare where AID=? AND SID=?"), {aid, 1});
+                    bare.run(QStringLiteral("update UWare Set WCount=WCount+? Where AID=? AND SID=?"),
+                             {-1.0, aid, 1});
+                    bare.run(line, {num, aid, 1.0, QString(), k + 1, 1, 2.5});
+                    bare.run(QStringLiteral("select WCount from UWare Where sid=? and aid=?"), {1, aid});
+                    bare.run(QStringLiteral("INSERT INTO UWList(theType, theNum, SID, AID, theIn, "
+                                            "theOut, theDate, UName, KCCount) VALUES(?,?,?,?,?,?,?,?,?)"),
+                             {QStringLiteral("领用出库"), num, 1, aid, 0.0, 1.0, ctxDate, admin, 5.0});
+                }
+                if (inTransaction)
+                    bare.exec("COMMIT");
+            };
             p.clear();
             b.clear();
             for (int i = 0; i < runs; ++i) {
@@ -455,30 +494,43 @@ int main(int argc, char* argv[]) {
                     }
                     tx.commit();
                 }));
-                b.push_back(timeOnce([&] {
-                    bare.exec("BEGIN IMMEDIATE");
-                    const QString num = QStringLiteral("B%1").arg(i);
-                    bare.run(QStringLiteral("select count(*) from UOut_LY Where theDate=?"), {ctxDate});
-                    bare.run(header, {num, ctxDate, ctxDate, admin, QString(), admin, admin,
-                                      QStringLiteral("行政部"), QStringLiteral("物品仓库")});
-                    for (int k = 0; k < 99; ++k) {
-                        const qint64 aid = stocked.integer(k, QStringLiteral("AID"));
-                        bare.run(QStringLiteral("select ID from UWare where AID=? AND SID=?"), {aid, 1});
-                        bare.run(QStringLiteral("update UWare Set WCount=WCount+? Where AID=? AND SID=?"),
-                                 {-1.0, aid, 1});
-                        bare.run(line, {num, aid, 1.0, QString(), k + 1, 1, 2.5});
-                        bare.run(QStringLiteral("select WCount from UWare Where sid=? and aid=?"), {1, aid});
-                        bare.run(QStringLiteral("INSERT INTO UWList(theType, theNum, SID, AID, theIn, "
-                                                "theOut, theDate, UName, KCCount) VALUES(?,?,?,?,?,?,?,?,?)"),
-                                 {QStringLiteral("领用出库"), num, 1, aid, 0.0, 1.0, ctxDate, admin, 5.0});
-                    }
-                    bare.exec("COMMIT");
-                }));
+                b.push_back(timeOnce([&] { bareSave(QStringLiteral("B%1").arg(i), true); }));
             }
             add(QStringLiteral("99-line document save"), median(p), median(b), 1.2, 0);
+
+            // Engine settings for writing, measured on the bare save alone
+            // (the program's connection closed, so the journal mode can
+            // change): the chosen WAL + synchronous=FULL against the others,
+            // without a transaction, and with statements prepared anew.
+            DM().db().close();
+            struct Mode {
+                const char* name;
+                const char* journal;
+                const char* sync;
+                bool transaction;
+                bool cache;
+            };
+            const Mode modes[] = {
+                {"save: WAL, synchronous=FULL, one transaction (chosen)", "WAL", "FULL", true, true},
+                {"save: WAL, synchronous=NORMAL, one transaction", "WAL", "NORMAL", true, true},
+                {"save: rollback journal, synchronous=FULL, one transaction", "DELETE", "FULL", true, true},
+                {"save: WAL, synchronous=FULL, statements prepared anew", "WAL", "FULL", true, false},
+                {"save: WAL, synchronous=FULL, no transaction", "WAL", "FULL", false, true},
+            };
+            int n = 0;
+            for (const Mode& m : modes) {
+                bare.exec(QByteArray("PRAGMA journal_mode = ") + m.journal);
+                bare.exec(QByteArray("PRAGMA synchronous = ") + m.sync);
+                bare.setCache(m.cache);
+                std::vector<double> t;
+                for (int i = 0; i < (m.transaction ? runs : 3); ++i)
+                    t.push_back(timeOnce([&] { bareSave(QStringLiteral("M%1").arg(++n), m.transaction); }));
+                table.push_back({QLatin1String(m.name), median(t), 0, QString(), true, QString()});
+                std::fprintf(stderr, "  %s: %.1f ms\n", m.name, median(t));
+            }
+            bare.setCache(true);
         }
         bare.close();
-        DM().db().close();
     } catch (const DatabaseError& e) {
         std::fprintf(stderr, "bench_large: %s\n", e.message().toUtf8().constData());
         return 1;
@@ -487,9 +539,15 @@ int main(int argc, char* argv[]) {
     std::printf("| Workload | lansui (ms, median of %d) | bare SQL (ms) | ratio | target | met |\n",
                 runs);
     std::printf("|---|---:|---:|---:|---|---|\n");
-    for (const Row& r : table)
-        std::printf("| %s | %.1f | %.1f | %.2f | %s | %s |\n", r.workload.toUtf8().constData(),
-                    r.project, r.bare, r.bare > 0 ? r.project / r.bare : 0.0,
-                    r.target.toUtf8().constData(), r.target.isEmpty() ? "" : (r.met ? "yes" : "NO"));
+    for (const Row& r : table) {
+        const QString met = r.target.isEmpty() ? QString()
+                            : r.met            ? QStringLiteral("yes")
+                                               : QStringLiteral("NO") + (r.note.isEmpty() ? QString()
+                                                                          : QStringLiteral(": ") + r.note);
+        std::printf("| %s | %.2f | %s | %s | %s | %s |\n", r.workload.toUtf8().constData(), r.project,
+                    r.bare > 0 ? qPrintable(QString::number(r.bare, 'f', 2)) : "",
+                    r.bare > 0 ? qPrintable(QString::number(r.project / r.bare, 'f', 2)) : "",
+                    r.target.toUtf8().constData(), met.toUtf8().constData());
+    }
     return 0;
 }

@@ -41,19 +41,11 @@ EditCycle::EditCycle(EditDescriptor descriptor, Database& db, QObject* parent)
     : QObject(parent), d_(std::move(descriptor)), db_(db), model_(new RowSetModel(this)) {
     // A title sort keeps the same record current.
     connect(model_, &RowSetModel::aboutToSort, this, [this] {
-        hadKeyBeforeSort_ = current_ >= 0 && current_ < model_->dataRowCount();
-        if (hadKeyBeforeSort_)
-            keyBeforeSort_ = model_->rowSet().integer(current_, d_.key);
+        rowBeforeSort_ = current_ >= 0 && current_ < model_->dataRowCount() ? current_ : -1;
     });
     connect(model_, &RowSetModel::sorted, this, [this] {
-        int row = model_->dataRowCount() > 0 ? 0 : -1;
-        if (hadKeyBeforeSort_)
-            for (int r = 0; r < model_->dataRowCount(); ++r)
-                if (model_->rowSet().integer(r, d_.key) == keyBeforeSort_) {
-                    row = r;
-                    break;
-                }
-        current_ = row;
+        current_ = rowBeforeSort_ >= 0 ? model_->rowAfterSort(rowBeforeSort_)
+                                       : (model_->dataRowCount() > 0 ? 0 : -1);
         loadValues();
         emit currentRowChanged(current_);
         emit valuesReset();

@@ -100,6 +100,5 @@ private:
     int current_ = -1;
     int beforeAppend_ = -1;
     QHash<QString, QString> values_;
-    qint64 keyBeforeSort_ = 0;
-    bool hadKeyBeforeSort_ = false;
+    int rowBeforeSort_ = -1;
 };

@@ -8,6 +8,7 @@ RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 void RowSetModel::setRowSet(RowSet rows) {
     beginResetModel();
     rows_ = std::move(rows);
+    lastPlaces_.clear();
     sortSpec_.clear();
     sortColumn_ = -1;
     sortAscending_ = true;
@@ -31,7 +32,8 @@ void RowSetModel::toggleSort(int column) {
     // cell, hidden columns and widths, and moves them with their rows.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<int> order = rows_.sortedOrder(column, !ascending);
-    std::vector<int> placeOf(order.size());
+    std::vector<int>& placeOf = lastPlaces_;
+    placeOf.assign(order.size(), 0);
     for (size_t i = 0; i < order.size(); ++i)
         placeOf[size_t(order[i])] = int(i);
     const QModelIndexList before = persistentIndexList();

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <vector>
 
 // Read-only table over the rows of one query.  Column titles are the
 // query's column names (the Chinese aliases); values are shown as RowSet
@@ -30,6 +31,11 @@ public:
     // The sort in force, "Column ASC" / "Column DESC", or empty.
     QString sortSpec() const { return sortSpec_; }
     int sortColumn() const { return sortColumn_; }
+    // Where the last title sort put the row that was at rowBefore.
+    int rowAfterSort(int rowBefore) const {
+        return rowBefore >= 0 && rowBefore < int(lastPlaces_.size()) ? lastPlaces_[size_t(rowBefore)]
+                                                                      : rowBefore;
+    }
     bool sortAscending() const { return sortAscending_; }
 
     // An empty row shown after the last one while a new row is typed.
@@ -62,4 +68,5 @@ private:
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     bool blank_ = false;
+    std::vector<int> lastPlaces_; // old row -> new row, of the last sort
 };
