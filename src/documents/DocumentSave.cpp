@@ -23,13 +23,6 @@ QString itemText(const SaveLine& line) {
     return line.code() + QLatin1Char(' ') + line.name();
 }
 
-double stockOnHand(Database& db, const QString& warehouseId, const QString& aid) {
-    return db
-        .scalar(QStringLiteral("select sum(WCount) from UWare where SID = ? AND AID = ?"),
-                {warehouseId.toLongLong(), aid.toLongLong()})
-        .toDouble();
-}
-
 } // namespace
 
 namespace DocumentSave {
@@ -101,7 +94,7 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
                 const QString aid = l.cell(kind.itemColumn);
                 taken[aid] += l.count;
                 if (NumberText::round4(taken[aid]) >
-                    NumberText::round4(stockOnHand(db, warehouse, aid)))
+                    NumberText::round4(DM().stockOnHand(warehouse.toLongLong(), aid.toLongLong())))
                     return refused(itemText(l) + kind.shortStockText, l.row);
             }
             return SaveResult{};
@@ -116,11 +109,13 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
             if (const Refusal r = plan.checkLine(db, l))
                 return refused(r.message, l.row, r.field.isEmpty() ? grid : r.field);
 
-        result.number = DM().NewNum(kind.document->header);
-        plan.writeHeader(db, result.number);
-        int n = 0;
-        for (const SaveLine& l : saved)
-            plan.writeLine(db, result.number, ++n, l);
+        // A number another save took meanwhile is retried with the next one.
+        result.number = DM().saveNumbered(kind.document->header, [&](const QString& number) {
+            plan.writeHeader(db, number);
+            int n = 0;
+            for (const SaveLine& l : saved)
+                plan.writeLine(db, number, ++n, l);
+        });
         tx.commit();
     } catch (const DatabaseError& e) {
         result = SaveResult{};
