@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/Dialect.h"
 #include "data/NumberText.h"
 #include "data/TfrmDM.h"
 
@@ -89,12 +90,24 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
         const auto stockCheck = [&]() -> SaveResult {
             if (!checkStock)
                 return SaveResult{};
+            // One read for all lines; an item without a stock row has none.
+            QStringList aids;
+            for (const SaveLine& l : saved)
+                aids << l.cell(kind.itemColumn);
+            Params params = {warehouse.toLongLong()};
+            const RowSet rows =
+                db.query(QStringLiteral("select AID, WCount from UWare where SID = ? AND AID IN %1")
+                             .arg(Dialect::inList(aids, params)),
+                         params);
+            QHash<QString, double> onHand;
+            for (int i = 0; i < rows.count(); ++i)
+                onHand[rows.text(i, QStringLiteral("AID"))] +=
+                    rows.number(i, QStringLiteral("WCount"));
             QHash<QString, double> taken;
             for (const SaveLine& l : saved) {
                 const QString aid = l.cell(kind.itemColumn);
                 taken[aid] += l.count;
-                if (NumberText::round4(taken[aid]) >
-                    NumberText::round4(DM().stockOnHand(warehouse.toLongLong(), aid.toLongLong())))
+                if (NumberText::round4(taken[aid]) > NumberText::round4(onHand.value(aid)))
                     return refused(itemText(l) + kind.shortStockText, l.row);
             }
             return SaveResult{};
