@@ -2,11 +2,11 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
-#include "data/Dialect.h"
 #include "data/NumberText.h"
 #include "data/TfrmDM.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace {
 
@@ -36,7 +36,8 @@ bool parseNumber(const QString& text, double& value) {
     }
     bool ok = false;
     value = t.toDouble(&ok);
-    return ok;
+    // "inf" and "nan" read as numbers but are none.
+    return ok && std::isfinite(value);
 }
 
 SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allowNegative) {
@@ -91,14 +92,14 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
             if (!checkStock)
                 return SaveResult{};
             // One read for all lines; an item without a stock row has none.
-            QStringList aids;
-            for (const SaveLine& l : saved)
-                aids << l.cell(kind.itemColumn);
             Params params = {warehouse.toLongLong()};
-            const RowSet rows =
-                db.query(QStringLiteral("select AID, WCount from UWare where SID = ? AND AID IN %1")
-                             .arg(Dialect::inList(aids, params)),
-                         params);
+            for (const SaveLine& l : saved)
+                params << l.cell(kind.itemColumn).toLongLong();
+            const QString marks = QStringList(saved.size(), QStringLiteral("?")).join(',');
+            const RowSet rows = db.query(
+                QStringLiteral("select AID, WCount from UWare where SID = ? AND AID IN (%1)")
+                    .arg(marks),
+                params);
             QHash<QString, double> onHand;
             for (int i = 0; i < rows.count(); ++i)
                 onHand[rows.text(i, QStringLiteral("AID"))] +=
