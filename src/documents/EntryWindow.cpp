@@ -258,6 +258,9 @@ void EntryWindow::showEvent(QShowEvent* event) {
 }
 
 void EntryWindow::load() {
+    // From the grid, Ctrl+Tab leads to "保存" and "退出".
+    setTabOrder(grid_, saveButton_);
+    setTabOrder(saveButton_, exitButton_);
     QStandardItemModel* storages = DM().DBComStorage();
     for (QComboBox* list : std::as_const(warehouses_)) {
         list->setModel(storages);
