@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Dialect.h"
+#include "data/DocumentKind.h"
 #include "data/PasswordHash.h"
 
 #include <QStringList>
@@ -26,49 +27,6 @@ const QStringList lineColumns = {
     QStringLiteral("theNum VARCHAR(12)"), QStringLiteral("AID INTEGER"),
     QStringLiteral("theCount REAL"),      QStringLiteral("Remark VARCHAR(50)"),
     QStringLiteral("myID INTEGER"),       QStringLiteral("theDel INTEGER DEFAULT 0")};
-
-struct DocumentTables {
-    QString header;
-    QStringList headerExtra;
-    QStringList lineExtra;
-};
-
-const QList<DocumentTables>& documentDefs() {
-    static const QList<DocumentTables> defs = {
-        {QStringLiteral("USQ"),
-         {"theSQPro VARCHAR(20)", "theBGPro VARCHAR(20)", "DName VARCHAR(50)"},
-         {"APrice REAL", "theCG REAL DEFAULT 0", "theLY REAL DEFAULT 0", "theJY REAL DEFAULT 0"}},
-        {QStringLiteral("UIn_CG"),
-         {"theCGPro VARCHAR(20)", "theBGPro VARCHAR(20)", "MID INTEGER", "SID INTEGER",
-          "SName VARCHAR(20)"},
-         {"APrice REAL", "SID INTEGER"}},
-        {QStringLiteral("UOut_TH"),
-         {"theTHPro VARCHAR(20)", "theBGPro VARCHAR(20)", "MID INTEGER", "SID INTEGER",
-          "SName VARCHAR(10)"},
-         {"APrice REAL", "SID INTEGER"}},
-        {QStringLiteral("UOut_LY"),
-         {"theLYPro VARCHAR(20)", "theBGPro VARCHAR(20)", "DName VARCHAR(50)",
-          "SName VARCHAR(20)"},
-         {"SID INTEGER", "thePrice REAL", "GHCount REAL DEFAULT 0"}},
-        {QStringLiteral("UOut_JC"),
-         {"theLYPro VARCHAR(20)", "thePZPro VARCHAR(20)", "theBGPro VARCHAR(20)",
-          "DName VARCHAR(50)", "SName VARCHAR(20)"},
-         {"SID INTEGER", "thePrice REAL", "GHCount REAL DEFAULT 0", "theGH INTEGER"}},
-        {QStringLiteral("UIn_GH"),
-         {"theGHPro VARCHAR(20)", "theBGPro VARCHAR(20)"},
-         {"SID INTEGER", "JYID INTEGER", "JYT VARCHAR(20)"}},
-        {QStringLiteral("UDB"),
-         {"theBGPro VARCHAR(20)", "DBName VARCHAR(20)", "RKName VARCHAR(20)"},
-         {"thePrice REAL", "DBID INTEGER", "RKID INTEGER"}},
-        {QStringLiteral("UOut_BS"),
-         {"thePZPro VARCHAR(20)", "theBGPro VARCHAR(20)", "SName VARCHAR(20)"},
-         {"SID INTEGER", "thePrice REAL"}},
-        {QStringLiteral("UIn_BY"),
-         {"thePZPro VARCHAR(20)", "theBGPro VARCHAR(20)", "SName VARCHAR(20)"},
-         {"SID INTEGER", "thePrice REAL"}},
-    };
-    return defs;
-}
 
 QList<Table> tables() {
     QList<Table> t = {
@@ -108,9 +66,9 @@ QList<Table> tables() {
           "theIn REAL", "theOut REAL", "theDate VARCHAR(10)", "UName VARCHAR(20)",
           "KCCount REAL"}},
     };
-    for (const auto& d : documentDefs()) {
-        t.append({d.header, headerColumns + d.headerExtra});
-        t.append({d.header + QStringLiteral("_Bill"), lineColumns + d.lineExtra});
+    for (const DocumentKind& d : DocumentKind::all()) {
+        t.append({d.header, headerColumns + d.headerColumns});
+        t.append({d.lines(), lineColumns + d.lineColumns});
     }
     QStringList bb = {"myDate VARCHAR(30)"};
     const QList<QPair<QString, QString>> figures = {
@@ -141,9 +99,9 @@ QStringList indexes() {
         "CREATE INDEX IX_UWList_theDate ON UWList(theDate)",
         "CREATE INDEX IX_UWList_theNum ON UWList(theNum)",
     };
-    for (const auto& d : documentDefs()) {
+    for (const DocumentKind& d : DocumentKind::all()) {
         const QString h = d.header;
-        const QString b = h + QStringLiteral("_Bill");
+        const QString b = d.lines();
         ix << QStringLiteral("CREATE INDEX IX_%1_theNum ON %1(theNum)").arg(h)
            << QStringLiteral("CREATE INDEX IX_%1_theDate ON %1(theDate)").arg(h)
            << QStringLiteral("CREATE INDEX IX_%1_myDate ON %1(myDate)").arg(h)
@@ -164,12 +122,8 @@ void insertInitialRows(Database& db) {
         db.exec("INSERT INTO SLevel(UID, MNum) VALUES(1, ?)", {m.first});
     }
     db.exec("INSERT INTO SUnit(UName) VALUES(?)", {QStringLiteral("岚穗软件")});
-    const QStringList titles = {"物品申请单",     "物品采购入库单", "物品退货出库单",
-                                "物品领用出库单", "物品借用出库单", "物品归还入库单",
-                                "物品调拨单",     "物品报损出库单", "物品报溢入库单"};
-    for (int i = 0; i < titles.size(); ++i)
-        db.exec("INSERT INTO SDJ(theT, theName) VALUES(?, ?)",
-                {Schema::documentTables()[i], titles[i]});
+    for (const DocumentKind& d : DocumentKind::all())
+        db.exec("INSERT INTO SDJ(theT, theName) VALUES(?, ?)", {d.header, d.title});
     db.exec("INSERT INTO SStorage(SName, Remark, thePY) VALUES(?, ?, ?)",
             {QStringLiteral("物品仓库"), QString(""), QStringLiteral("WPCK")});
     db.exec("INSERT INTO SLW(UID, SName) VALUES(1, ?)", {QStringLiteral("物品仓库")});
@@ -219,6 +173,14 @@ void openBorrowLineIndex(Database& db) {
                            "WHERE theDel=0 AND theCount<>GHCount"));
 }
 
+// 3 -> 4: the return-in lookup reads a person's open borrow and requisition
+// lines; without these it reads every line of the kind.
+void openLinesByPerson(Database& db) {
+    for (const char* header : {"UOut_JC", "UOut_LY"})
+        db.exec(QStringLiteral("CREATE INDEX IX_%1_theLYPro ON %1(theLYPro)")
+                    .arg(QLatin1String(header)));
+}
+
 using UpgradeStep = void (*)(Database&);
 
 // Entry i brings version i + 1 to version i + 2.  A new step goes at the end,
@@ -226,6 +188,7 @@ using UpgradeStep = void (*)(Database&);
 constexpr UpgradeStep upgradeSteps[] = {
     uniqueStockRowsAndNumbers, // 1 -> 2
     openBorrowLineIndex,       // 2 -> 3
+    openLinesByPerson,         // 3 -> 4
 };
 static_assert(std::size(upgradeSteps) == Schema::currentVersion - 1,
               "one upgrade step per version after the first");
@@ -288,12 +251,7 @@ const QList<QPair<QString, QString>>& menuCatalogue() {
 }
 
 const QStringList& documentTables() {
-    static const QStringList t = [] {
-        QStringList out;
-        for (const auto& d : documentDefs())
-            out << d.header;
-        return out;
-    }();
+    static const QStringList t = DocumentKind::headers();
     return t;
 }
 

@@ -11,7 +11,7 @@ namespace Schema {
 // The version this program writes; PRAGMA user_version holds a file's version.
 // Version 1 is the initial layout; every later version is one upgrade step
 // (Schema.cpp), appended to the list with this number raised by one.
-constexpr int currentVersion = 3;
+constexpr int currentVersion = 4;
 
 // The grantable menu entries (code, caption up to and including the blank
 // before its accelerator; "-" for a separator), in menu order.

@@ -6,6 +6,7 @@
 #include "data/TfrmDM.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace {
 
@@ -23,13 +24,6 @@ QString itemText(const SaveLine& line) {
     return line.code() + QLatin1Char(' ') + line.name();
 }
 
-double stockOnHand(Database& db, const QString& warehouseId, const QString& aid) {
-    return db
-        .scalar(QStringLiteral("select sum(WCount) from UWare where SID = ? AND AID = ?"),
-                {warehouseId.toLongLong(), aid.toLongLong()})
-        .toDouble();
-}
-
 } // namespace
 
 namespace DocumentSave {
@@ -42,7 +36,8 @@ bool parseNumber(const QString& text, double& value) {
     }
     bool ok = false;
     value = t.toDouble(&ok);
-    return ok;
+    // "inf" and "nan" read as numbers but are none.
+    return ok && std::isfinite(value);
 }
 
 SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allowNegative) {
@@ -96,12 +91,24 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
         const auto stockCheck = [&]() -> SaveResult {
             if (!checkStock)
                 return SaveResult{};
+            // One read for all lines; an item without a stock row has none.
+            Params params = {warehouse.toLongLong()};
+            for (const SaveLine& l : saved)
+                params << l.cell(kind.itemColumn).toLongLong();
+            const QString marks = QStringList(saved.size(), QStringLiteral("?")).join(',');
+            const RowSet rows = db.query(
+                QStringLiteral("select AID, WCount from UWare where SID = ? AND AID IN (%1)")
+                    .arg(marks),
+                params);
+            QHash<QString, double> onHand;
+            for (int i = 0; i < rows.count(); ++i)
+                onHand[rows.text(i, QStringLiteral("AID"))] +=
+                    rows.number(i, QStringLiteral("WCount"));
             QHash<QString, double> taken;
             for (const SaveLine& l : saved) {
                 const QString aid = l.cell(kind.itemColumn);
                 taken[aid] += l.count;
-                if (NumberText::round4(taken[aid]) >
-                    NumberText::round4(stockOnHand(db, warehouse, aid)))
+                if (NumberText::round4(taken[aid]) > NumberText::round4(onHand.value(aid)))
                     return refused(itemText(l) + kind.shortStockText, l.row);
             }
             return SaveResult{};
@@ -116,11 +123,13 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
             if (const Refusal r = plan.checkLine(db, l))
                 return refused(r.message, l.row, r.field.isEmpty() ? grid : r.field);
 
-        result.number = DM().NewNum(kind.document->header);
-        plan.writeHeader(db, result.number);
-        int n = 0;
-        for (const SaveLine& l : saved)
-            plan.writeLine(db, result.number, ++n, l);
+        // A number another save took meanwhile is retried with the next one.
+        result.number = DM().saveNumbered(kind.document->header, [&](const QString& number) {
+            plan.writeHeader(db, number);
+            int n = 0;
+            for (const SaveLine& l : saved)
+                plan.writeLine(db, number, ++n, l);
+        });
         tx.commit();
     } catch (const DatabaseError& e) {
         result = SaveResult{};

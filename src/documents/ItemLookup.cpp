@@ -71,21 +71,11 @@ RowSet ItemLookup::catalogueRows(Database& db, const QString& search, const QStr
     return db.query(sql, params);
 }
 
-QHash<int, QString> ItemLookup::catalogueCells(const EntryKind& kind, const RowSet& rows, int row) {
-    const QString price = rows.text(row, QStringLiteral("单价"));
-    return {{EntryLines::Code, rows.text(row, QStringLiteral("物品编码"))},
-            {EntryLines::Name, rows.text(row, QStringLiteral("物品名称"))},
-            {EntryLines::Spec, rows.text(row, QStringLiteral("规格型号"))},
-            {EntryLines::Unit, rows.text(row, QStringLiteral("单位"))},
-            {EntryLines::Price, price},
-            {EntryLines::Count, QStringLiteral("1")},
-            {EntryLines::Amount, price},
-            {EntryLines::Remark, rows.text(row, QStringLiteral("备注"))},
-            {kind.itemColumn, rows.text(row, QStringLiteral("ID"))}};
-}
+namespace {
 
-QHash<int, QString> ItemLookup::stockCells(const EntryKind& kind, const RowSet& rows, int row,
-                                           const QString& borrowDays, bool viaPicker) {
+// Columns 1 to 7 and the item ID of a taken row: count 1, the amount of one.
+QHash<int, QString> itemCells(const EntryKind& kind, const RowSet& rows, int row,
+                              const QString& idColumn) {
     const QString price = rows.text(row, QStringLiteral("单价"));
     QHash<int, QString> cells = {{EntryLines::Code, rows.text(row, QStringLiteral("物品编码"))},
                                  {EntryLines::Name, rows.text(row, QStringLiteral("物品名称"))},
@@ -94,9 +84,21 @@ QHash<int, QString> ItemLookup::stockCells(const EntryKind& kind, const RowSet& 
                                  {EntryLines::Price, price},
                                  {EntryLines::Count, QStringLiteral("1")},
                                  {EntryLines::Amount, price},
-                                 {kind.itemColumn, rows.text(row, QStringLiteral("AID"))}};
+                                 {kind.itemColumn, rows.text(row, idColumn)}};
     if (kind.copyItemRemark)
         cells.insert(EntryLines::Remark, rows.text(row, QStringLiteral("备注")));
+    return cells;
+}
+
+} // namespace
+
+QHash<int, QString> ItemLookup::catalogueCells(const EntryKind& kind, const RowSet& rows, int row) {
+    return itemCells(kind, rows, row, QStringLiteral("ID"));
+}
+
+QHash<int, QString> ItemLookup::stockCells(const EntryKind& kind, const RowSet& rows, int row,
+                                           const QString& borrowDays, bool viaPicker) {
+    QHash<int, QString> cells = itemCells(kind, rows, row, QStringLiteral("AID"));
     if (kind.stockColumn >= 0 && (kind.stockOnDirectFill || viaPicker))
         cells.insert(kind.stockColumn, rows.text(row, QStringLiteral("库存数量")));
     if (kind.daysColumn >= 0)

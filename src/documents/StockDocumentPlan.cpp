@@ -2,7 +2,6 @@
 
 #include "data/Database.h"
 #include "data/LoginContext.h"
-#include "data/NumberText.h"
 #include "data/TfrmDM.h"
 
 Refusal StockDocumentPlan::checkHeader() {
@@ -33,17 +32,16 @@ void StockDocumentPlan::writeHeader(Database& db, const QString& number) {
 void StockDocumentPlan::writeLine(Database& db, const QString& number, int n,
                                   const SaveLine& line) {
     const DocumentKind& doc = *kind_.document;
-    const QString aid = line.cell(kind_.itemColumn);
-    const QString count = NumberText::plain(line.count);
+    const qint64 aid = line.cell(kind_.itemColumn).toLongLong();
+    const qint64 sid = warehouseId.toLongLong();
     const bool out = doc.stock == StockEffect::Out;
-    DM().SaveWare(aid, out ? QStringLiteral("-") + count : count, warehouseId);
+    DM().SaveWare(aid, out ? -line.count : line.count, sid);
     db.exec(QStringLiteral("insert into %1(theNum,AID,SID,theCount,Remark,myID,%2,theDel) "
                            "Values(?,?,?,?,?,?,?,0)")
                 .arg(doc.lines(), doc.linePrice),
-            {number, aid.toLongLong(), warehouseId.toLongLong(), line.count,
-             line.cell(EntryLines::Remark), n, line.price});
+            {number, aid, sid, line.count, line.cell(EntryLines::Remark), n, line.price});
     if (out)
-        DM().mySaveUWList(doc.ledgerOut, number, warehouseId, aid, QStringLiteral("0"), count);
+        DM().mySaveUWList(doc.ledgerOut, number, sid, aid, 0, line.count);
     else
-        DM().mySaveUWList(doc.ledgerIn, number, warehouseId, aid, count, QStringLiteral("0"));
+        DM().mySaveUWList(doc.ledgerIn, number, sid, aid, line.count, 0);
 }

@@ -2,7 +2,6 @@
 
 #include "data/DatabaseError.h"
 #include "data/TfrmDM.h"
-#include "documents/PickReceivers.h"
 #include "documents/PickerQueries.h"
 #include "platform/Prompt.h"
 #include "widgets/RowSetModel.h"
@@ -12,9 +11,9 @@
 #include <QVBoxLayout>
 
 TfrmFindArticle4::TfrmFindArticle4(LineReceiver& receiver, QWidget* parent)
-    : PickerDialog(QStringLiteral("TfrmFindArticle4"), QStringLiteral("借用 物品 查找"),
-                   QSize(1000, 340), parent),
-      receiver_(receiver), requisition_(new QRadioButton(QStringLiteral("领用物品"), this)),
+    : LinePicker(QStringLiteral("TfrmFindArticle4"), QStringLiteral("借用 物品 查找"),
+                 QSize(1000, 340), receiver, parent),
+      requisition_(new QRadioButton(QStringLiteral("领用物品"), this)),
       borrow_(new QRadioButton(QStringLiteral("借用物品"), this)) {
     auto* strip = new QHBoxLayout;
     requisition_->setObjectName(QStringLiteral("RadioButton1"));
@@ -26,7 +25,6 @@ TfrmFindArticle4::TfrmFindArticle4(LineReceiver& receiver, QWidget* parent)
     layout()->insertLayout(0, strip);
     connect(requisition_, &QRadioButton::clicked, this, &TfrmFindArticle4::radioClicked);
     connect(borrow_, &QRadioButton::clicked, this, &TfrmFindArticle4::radioClicked);
-    enableSelectAll();
 }
 
 QString TfrmFindArticle4::sourceTable() const {
@@ -56,10 +54,6 @@ void TfrmFindArticle4::radioClicked() {
     }
 }
 
-void TfrmFindArticle4::take(int row) {
-    receiver_.putLine(PickerQueries::openLineCells(model()->rowSet(), row, sourceTable()));
-}
-
-void TfrmFindArticle4::afterEachOfAll() {
-    receiver_.nextLine();
+QHash<int, QString> TfrmFindArticle4::cells(int row) const {
+    return PickerQueries::openLineCells(model()->rowSet(), row, sourceTable());
 }

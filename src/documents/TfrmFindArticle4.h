@@ -1,14 +1,13 @@
 #pragma once
 
-#include "documents/PickerDialog.h"
+#include "documents/LinePicker.h"
 
-class LineReceiver;
 class QRadioButton;
 
 // Returner + " 借用 物品 查找": the returner's open borrow lines, or with
 // "领用物品" chosen the open requisition lines, for the return-in lines.
 // The picker reads its own list (myRef) from the inputs the opener sets.
-class TfrmFindArticle4 : public PickerDialog {
+class TfrmFindArticle4 : public LinePicker {
     Q_OBJECT
 public:
     explicit TfrmFindArticle4(LineReceiver& receiver, QWidget* parent = nullptr);
@@ -24,13 +23,11 @@ public:
     QString sourceTable() const;
 
 protected:
-    void take(int row) override;
-    void afterEachOfAll() override;
+    QHash<int, QString> cells(int row) const override;
 
 private:
     void radioClicked();
 
-    LineReceiver& receiver_;
     QRadioButton* requisition_;
     QRadioButton* borrow_;
 };

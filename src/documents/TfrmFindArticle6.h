@@ -1,12 +1,10 @@
 #pragma once
 
-#include "documents/PickerDialog.h"
-
-class LineReceiver;
+#include "documents/LinePicker.h"
 
 // 物品 查找: catalogue items for the purchase-in ("cg") and request ("sq")
 // lines.  The opener runs the statement and sets the rows.
-class TfrmFindArticle6 : public PickerDialog {
+class TfrmFindArticle6 : public LinePicker {
     Q_OBJECT
 public:
     TfrmFindArticle6(const QString& theMode, LineReceiver& receiver, QWidget* parent = nullptr);
@@ -14,9 +12,5 @@ public:
     const QString theMode;
 
 protected:
-    void take(int row) override;
-    void afterEachOfAll() override;
-
-private:
-    LineReceiver& receiver_;
+    QHash<int, QString> cells(int row) const override;
 };

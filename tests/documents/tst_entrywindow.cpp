@@ -172,7 +172,10 @@ private slots:
         QCOMPARE(w.lines().cell(2, 2), QStringLiteral("铅笔"));
 
         w.dateBox()->setDate(QDate(2024, 4, 10));
-        w.saveButton()->click();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(w.focusWidget(), w.saveButton());
+        QTest::keyClick(w.saveButton(), Qt::Key_Space);
         QCOMPARE(prompt->lastText(), QStringLiteral("报损单 保存成功！"));
         const RowSet header = db.query("select * from UOut_BS");
         QCOMPARE(header.count(), 1);
