@@ -86,14 +86,31 @@ double projectSave(Database& db, const Stock& stock, int round) {
     return ms;
 }
 
-// The same rows with the fewest statements, in one transaction.
+// The same statements with the least work around them, in one transaction:
+// the day's count and the free-number check of the numbering, one read of
+// the lines' stock, the header, and per line the stock change, the line and
+// the ledger row.
 double bareSave(Database& db, const Stock& stock, int round) {
     const EntryLines lines = document(stock, round);
     const QString date = LoginContext::current().WorkDate;
+    QVariantList stockParams = {stock.warehouse};
+    for (int row = 1; row <= EntryLines::lastLine; ++row)
+        stockParams << lines.itemId(row).toLongLong();
+    const QString stockRead =
+        "select AID, WCount from UWare where SID = ? AND AID IN (" +
+        QStringList(EntryLines::lastLine, QStringLiteral("?")).join(',') + ")";
     QElapsedTimer t;
     t.start();
     Transaction tx(db);
+    db.scalar("select count(*) from UOut_BS Where theDate=?", {date});
     const QString number = QStringLiteral("B%1").arg(round);
+    db.scalar("select count(*) from UOut_BS Where theNum=?", {number});
+    double onHand = 0;
+    const RowSet held = db.query(stockRead, stockParams);
+    for (int i = 0; i < held.count(); ++i)
+        onHand += held.number(i, "WCount");
+    if (onHand < 0)
+        std::fprintf(stderr, "negative stock\n");
     db.exec("insert into UOut_BS(theNum, theUser, myDate, Remark, theDate, theDel, thePZPro, "
             "theBGPro, SName) values(?, 'u', ?, '', ?, 0, '王五', '赵六', '仓库')",
             {number, date, date});
@@ -205,9 +222,17 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QList<double> project, bare;
+    // Each save takes items of its own, so that neither finds the pages of
+    // its lines already decrypted in the cache by the other; the order
+    // alternates for the same reason.
     for (int round = 0; round < rounds; ++round) {
-        project << projectSave(db, stock, round);
-        bare << bareSave(db, stock, round);
+        if (round % 2) {
+            project << projectSave(db, stock, 2 * round);
+            bare << bareSave(db, stock, 2 * round + 1);
+        } else {
+            bare << bareSave(db, stock, 2 * round + 1);
+            project << projectSave(db, stock, 2 * round);
+        }
     }
     // On a busy machine the fastest round shows the work itself best.
     const double p = median(project), b = median(bare);

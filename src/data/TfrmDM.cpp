@@ -124,12 +124,14 @@ void TfrmDM::mySaveUWList(const QString& kind, const QString& number, qint64 sid
                           double in, double out) {
     requireFinite(in, "入库数量");
     requireFinite(out, "出库数量");
-    const double stock = stockOnHand(sid, aid);
     const LoginContext& ctx = LoginContext::current();
+    // The stock after the movement is read by the insert itself: one
+    // statement per ledger row, and no value passes through the client.
     ADOConnection1.exec(
         QStringLiteral("INSERT INTO UWList(theType, theNum, SID, AID, theIn, theOut, theDate, "
-                       "UName, KCCount) VALUES(?,?,?,?,?,?,?,?,?)"),
-        {kind, number, sid, aid, in, out, ctx.WorkDate, ctx.UserName, stock});
+                       "UName, KCCount) VALUES(?,?,?,?,?,?,?,?,"
+                       "COALESCE((SELECT WCount FROM UWare WHERE SID=? AND AID=?), 0))"),
+        {kind, number, sid, aid, in, out, ctx.WorkDate, ctx.UserName, sid, aid});
 }
 
 void TfrmDM::mySaveUWList(const QString& kind, const QString& number, const QString& sid,

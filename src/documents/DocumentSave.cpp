@@ -124,12 +124,15 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
                 return refused(r.message, l.row, r.field.isEmpty() ? grid : r.field);
 
         // A number another save took meanwhile is retried with the next one.
+        // Only the header carries the unique number, so only its insert runs
+        // in the retry's savepoint: lines written under a savepoint would
+        // copy every page they touch into the engine's statement journal.
         result.number = DM().saveNumbered(kind.document->header, [&](const QString& number) {
             plan.writeHeader(db, number);
-            int n = 0;
-            for (const SaveLine& l : saved)
-                plan.writeLine(db, number, ++n, l);
         });
+        int n = 0;
+        for (const SaveLine& l : saved)
+            plan.writeLine(db, result.number, ++n, l);
         tx.commit();
     } catch (const DatabaseError& e) {
         result = SaveResult{};
