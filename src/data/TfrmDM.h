@@ -28,7 +28,9 @@ public:
     // own (nested when one is open).  When the save hits the table's unique
     // number because another save took that number first, the attempt is
     // undone and repeated with the next free number.  Returns the number the
-    // row was saved under.
+    // row was saved under.  Keep save() to the numbered row: inside an open
+    // transaction it runs under a savepoint, and every page written there
+    // is also copied to the engine's statement journal.
     QString saveNumbered(const QString& table, const std::function<void(const QString&)>& save);
 
     // Adds the signed quantity to the item's stock in the warehouse, creating
