@@ -45,6 +45,8 @@ EntryGrid::EntryGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
+    // The grid fills the width: the last visible column takes what is left.
+    horizontalHeader()->setStretchLastSection(true);
 }
 
 void EntryGrid::keyPressEvent(QKeyEvent* event) {
