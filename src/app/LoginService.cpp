@@ -1,5 +1,6 @@
 #include "app/LoginService.h"
 
+#include "data/DatabaseError.h"
 #include "data/LoginContext.h"
 #include "data/PasswordHash.h"
 #include "data/TfrmDM.h"
@@ -22,6 +23,18 @@ LoginService::Result LoginService::login(const QString& name, const QString& pas
     }
     if (matches != 1)
         return Result::WrongPassword;
+
+    // A hash of an earlier version costs more at every login than a new one:
+    // made again now that the password is known.  Not being able to write it
+    // does not stop the login.
+    const QString stored = rs.text(row, QStringLiteral("UPass"));
+    if (!stored.isEmpty() && PasswordHash::needsRehash(stored)) {
+        try {
+            DM().db().exec(QStringLiteral("UPDATE SUser SET UPass=? WHERE ID=?"),
+                           {PasswordHash::hash(password), rs.integer(row, QStringLiteral("ID"))});
+        } catch (const DatabaseError&) {
+        }
+    }
 
     LoginContext& ctx = LoginContext::current();
     ctx.loadUser(rs.integer(row, QStringLiteral("ID")),

@@ -42,4 +42,14 @@ bool verify(const QString& stored, const QString& password) {
                                     static_cast<unsigned long long>(pw.size())) == 0;
 }
 
+bool needsRehash(const QString& stored) {
+    ensureSodium();
+    const QByteArray h = stored.toLatin1();
+    if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    // 1: other parameters; -1: not a hash of this algorithm (never rehashed,
+    // since it never verifies either).
+    return crypto_pwhash_str_needs_rehash(h.constData(), opsLimit, memLimit) == 1;
+}
+
 } // namespace PasswordHash

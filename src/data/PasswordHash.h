@@ -13,4 +13,7 @@ QString hash(const QString& password);
 // True when the password matches the stored hash.  A stored value that is
 // not a hash never matches.
 bool verify(const QString& stored, const QString& password);
+// True when a stored hash was made with other parameters than new ones are
+// (a hash from an earlier version): it is made again at the next login.
+bool needsRehash(const QString& stored);
 } // namespace PasswordHash

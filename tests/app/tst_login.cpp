@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest>
+#include <sodium.h>
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -96,6 +97,27 @@ private slots:
         t.db().exec("INSERT INTO SLevel(UID, MNum) VALUES(1, '102')");
         QCOMPARE(LoginService::login("系统管理员", ""), LoginService::Result::Ok);
         QCOMPARE(LoginService::grantedMenuCodes(), (QStringList{"102", "410"}));
+    }
+
+    // A hash of an earlier version (64 MiB) is made again with today's
+    // parameters at the first login that knows the password.
+    void olderHashMadeAgainAtLogin() {
+        TestDatabase t;
+        QVERIFY(sodium_init() >= 0);
+        char old[crypto_pwhash_STRBYTES];
+        QCOMPARE(crypto_pwhash_str(old, "secret", 6, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                   crypto_pwhash_MEMLIMIT_INTERACTIVE),
+                 0);
+        t.db().exec("INSERT INTO SUser(UName, UPass, theM, theD, theE) VALUES('老王', ?, '是', '否', NULL)",
+                    {QString::fromLatin1(old)});
+        const auto stored = [&] {
+            return t.db().scalar("select UPass from SUser where UName='老王'").toString();
+        };
+        QCOMPARE(LoginService::login("老王", "wrong"), LoginService::Result::WrongPassword);
+        QCOMPARE(stored(), QString::fromLatin1(old));
+        QCOMPARE(LoginService::login("老王", "secret"), LoginService::Result::Ok);
+        QVERIFY2(stored().contains("m=19456"), qPrintable(stored()));
+        QCOMPARE(LoginService::login("老王", "secret"), LoginService::Result::Ok);
     }
 
     // Building the window reads nothing; a failing read when it shows is

@@ -27,6 +27,10 @@ private slots:
         QVERIFY(PasswordHash::verify(old, QStringLiteral("402913")));
         QVERIFY(!PasswordHash::verify(old, QStringLiteral("402914")));
         QVERIFY(!PasswordHash::verify(QStringLiteral("402913"), QStringLiteral("402913")));
+        // Made again at the next login; new hashes and non-hashes are not.
+        QVERIFY(PasswordHash::needsRehash(old));
+        QVERIFY(!PasswordHash::needsRehash(PasswordHash::hash(QStringLiteral("402913"))));
+        QVERIFY(!PasswordHash::needsRehash(QStringLiteral("402913")));
     }
 };
 
