@@ -203,6 +203,12 @@ void Database::applySettings() {
             exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         exec(QStringLiteral("PRAGMA synchronous = FULL"));
         exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        // Every page read from the file is decrypted and checked before use;
+        // 32 MiB of decrypted pages (the engine's default is 2 MiB) keep the
+        // item catalogue, the stock rows and the indexes a clerk works with
+        // in memory on a file of ten years.  Pages are allocated as they are
+        // read, so a small file costs no more.
+        exec(QStringLiteral("PRAGMA cache_size = -32768"));
     } catch (const DatabaseError& e) {
         if (e.isBusy())
             failBusy(e.code());
