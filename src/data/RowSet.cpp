@@ -151,6 +151,43 @@ QString RowSet::text(int row, const QString& column) const {
     return textOf(cell(row, c));
 }
 
+namespace {
+int halfEms(const QString& text) {
+    int n = 0;
+    for (const QChar ch : text)
+        n += ch.unicode() >= 0x2e80 ? 2 : 1;
+    return n;
+}
+} // namespace
+
+int RowSet::textWidth(int row, int column) const {
+    const Cell& c = cell(row, column);
+    if (c.tag != Tag::Text)
+        return halfEms(textOf(c));
+    const auto* p = reinterpret_cast<const unsigned char*>(arena_.constData() + c.offset);
+    const qsizetype size = qsizetype(c.size);
+    int n = 0;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            n += 1;
+            i += 1;
+        } else if (b < 0xe0) {
+            n += 1; // below U+0800
+            i += 2;
+        } else if (b < 0xf0) {
+            // U+2E80 is 0xba << 6: the lead byte and the next one decide.
+            const unsigned high = (unsigned(b & 0x0f) << 6) | (i + 1 < size ? (p[i + 1] & 0x3fu) : 0u);
+            n += high >= 0xbau ? 2 : 1;
+            i += 3;
+        } else {
+            n += 4;
+            i += 4;
+        }
+    }
+    return n;
+}
+
 double RowSet::number(int row, const QString& column) const {
     const QVariant v = value(row, column);
     if (v.isNull())

@@ -45,6 +45,12 @@ public:
     QVariant value(int row, const QString& column) const;
     QVariant value(int row, int column) const;
 
+    // Roughly how wide a value's text is, in half-ems: characters from
+    // U+2E80 on (CJK and wider) count two, a character outside the basic
+    // plane four (as its two UTF-16 halves).  Reads stored text without
+    // converting it, so that sizing a column by every row stays cheap.
+    int textWidth(int row, int column) const;
+
     // Sorts the loaded rows by "Column ASC" or "Column DESC" (ASC when no
     // direction is given).  Numbers sort as numbers, text by Chinese collation;
     // empty values sort first.  The sort is stable.

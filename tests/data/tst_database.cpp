@@ -404,6 +404,33 @@ private slots:
         QCOMPARE(rs.value(2, "Data"), QVariant(QByteArray("\x00\xff", 2)));
     }
 
+    void textWidthReadsStoredText_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("width");
+        QTest::newRow("latin") << "abc 12" << 6;
+        QTest::newRow("two-byte") << "é×" << 2;
+        QTest::newRow("below wide") << QString(QChar(0x2e7f)) << 1;
+        QTest::newRow("first wide") << QString(QChar(0x2e80)) << 2;
+        QTest::newRow("chinese") << "仓库A" << 5;
+        QTest::newRow("full-width") << "（１）" << 6;
+        QTest::newRow("outside basic plane") << "😀x" << 5;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void textWidthReadsStoredText() {
+        QFETCH(QString, value);
+        QFETCH(int, width);
+        Database db;
+        const QString file = path("width.edb");
+        QFile::remove(file);
+        makeFile(db, file, "k");
+        db.exec("INSERT INTO T(Name, Qty) VALUES(?, ?)", {value, 12.5});
+        RowSet rs = db.query("select Name, Qty from T");
+        QCOMPARE(rs.textWidth(0, 0), width);
+        QCOMPARE(rs.textWidth(0, 1), 4); // "12.5"
+        rs.setValue(0, 0, value); // a value set in place counts the same
+        QCOMPARE(rs.textWidth(0, 0), width);
+    }
+
     void dialectDaysAndLeft() {
         Database db;
         makeFile(db, path("dialect.edb"), "k");
