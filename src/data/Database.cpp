@@ -369,37 +369,39 @@ RowSet Database::query(const QString& sql, const Params& params) {
         const char* t = sqlite3_column_decltype(st, i);
         types << (t ? QString::fromUtf8(t) : QString());
     }
-    QVector<QVector<QVariant>> rows;
+    // Cells are kept as the engine gives them; text is converted from UTF-8
+    // only when it is read.
+    RowSet rows(columns, types);
     int rc;
     while ((rc = stmt.step()) == SQLITE_ROW) {
-        QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(st, i)) {
             case SQLITE_INTEGER:
-                row[i] = QVariant(qint64(sqlite3_column_int64(st, i)));
+                rows.addInteger(qint64(sqlite3_column_int64(st, i)));
                 break;
             case SQLITE_FLOAT:
-                row[i] = QVariant(sqlite3_column_double(st, i));
+                rows.addReal(sqlite3_column_double(st, i));
                 break;
-            case SQLITE_TEXT:
-                row[i] = QVariant(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                    sqlite3_column_bytes(st, i)));
+            case SQLITE_TEXT: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                rows.addBytes(text, sqlite3_column_bytes(st, i), RowSet::Tag::Text);
                 break;
-            case SQLITE_BLOB:
-                row[i] = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                                             sqlite3_column_bytes(st, i)));
+            }
+            case SQLITE_BLOB: {
+                const char* blob = static_cast<const char*>(sqlite3_column_blob(st, i));
+                rows.addBytes(blob, sqlite3_column_bytes(st, i), RowSet::Tag::Blob);
                 break;
+            }
             default:
-                row[i] = QVariant();
+                rows.addNull();
                 break;
             }
         }
-        rows.append(std::move(row));
+        rows.endRow();
     }
     if (rc != SQLITE_DONE)
         fail(QString(), rc);
-    return RowSet(columns, types, std::move(rows));
+    return rows;
 }
 
 QVariant Database::scalar(const QString& sql, const Params& params) {

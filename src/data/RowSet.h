@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -15,15 +16,15 @@ public:
     RowSet() = default;
     RowSet(QStringList columns, QStringList declaredTypes, QVector<QVector<QVariant>> rows);
 
-    int count() const { return int(rows_.size()); }
-    bool isEmpty() const { return rows_.isEmpty(); }
+    int count() const { return rowCount_; }
+    bool isEmpty() const { return rowCount_ == 0; }
     const QStringList& columns() const { return columns_; }
     int columnIndex(const QString& name) const; // -1 when absent
 
     // Cursor.
     void first() { pos_ = 0; }
     void next() { ++pos_; }
-    bool eof() const { return pos_ >= rows_.size(); }
+    bool eof() const { return pos_ >= rowCount_; }
     int position() const { return pos_; }
     void setPosition(int row) { pos_ = row; }
 
@@ -43,6 +44,12 @@ public:
     bool boolean(int row, const QString& column) const;
     QVariant value(int row, const QString& column) const;
     QVariant value(int row, int column) const;
+
+    // Roughly how wide a value's text is, in half-ems: characters from
+    // U+2E80 on (CJK and wider) count two, a character outside the basic
+    // plane four (as its two UTF-16 halves).  Reads stored text without
+    // converting it, so that sizing a column by every row stays cheap.
+    int textWidth(int row, int column) const;
 
     // Sorts the loaded rows by "Column ASC" or "Column DESC" (ASC when no
     // direction is given).  Numbers sort as numbers, text by Chinese collation;
@@ -64,11 +71,65 @@ public:
     static QString toText(const QVariant& v);
 
 private:
+    friend class Database;
+
+    // One cell, close to the engine's own form: integers and reals as they
+    // are, text and blobs as bytes in the set's arena (text stays UTF-8 until
+    // someone asks for it), anything else a caller stored as a variant.
+    enum class Tag : quint8 { Null, Integer, Real, Text, Blob, Variant };
+    struct Cell {
+        union {
+            qint64 integer = 0;
+            double real;
+            qint64 offset; // into arena_ (Text, Blob) or variants_ (Variant)
+        };
+        quint32 size = 0;
+        Tag tag = Tag::Null;
+    };
+
+    RowSet(QStringList columns, QStringList declaredTypes);
+    void indexColumns();
     int requireColumn(const QString& name) const;
+    const Cell& cell(int row, int column) const;
+    QVariant variantOf(const Cell& c) const;
+    QString textOf(const Cell& c) const;
+    Cell cellFor(const QVariant& v);
+    bool isBit(int column) const {
+        return column < int(bit_.size()) && bit_[size_t(column)];
+    }
+
+    // Filling, for the database's fetch.
+    void addInteger(qint64 v) {
+        Cell c;
+        c.integer = v;
+        c.tag = Tag::Integer;
+        cells_.append(c);
+    }
+    void addReal(double v) {
+        Cell c;
+        c.real = v;
+        c.tag = Tag::Real;
+        cells_.append(c);
+    }
+    void addBytes(const char* data, int size, Tag tag) {
+        Cell c;
+        c.offset = arena_.size();
+        c.size = quint32(size);
+        c.tag = tag;
+        arena_.append(data, size);
+        cells_.append(c);
+    }
+    void addNull() { cells_.append(Cell{}); }
+    void endRow() { ++rowCount_; }
 
     QStringList columns_;
     QStringList types_;
+    std::vector<char> bit_;
     QHash<QString, int> index_;
-    QVector<QVector<QVariant>> rows_;
+    int width_ = 0;
+    int rowCount_ = 0;
+    QVector<Cell> cells_; // row after row, width_ cells each
+    QByteArray arena_;
+    QVector<QVariant> variants_;
     int pos_ = 0;
 };

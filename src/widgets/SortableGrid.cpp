@@ -65,16 +65,6 @@ void SortableGrid::applyColumns() {
     }
 }
 
-namespace {
-// Roughly how wide a text is, in half-ems: wide (CJK) characters count two.
-int estimate(const QString& text) {
-    int n = 0;
-    for (const QChar ch : text)
-        n += ch.unicode() >= 0x2e80 ? 2 : 1;
-    return n;
-}
-} // namespace
-
 int SortableGrid::contentWidth(int column) const {
     // Every row counts, not only those in view, so that no value is cut
     // after a sort brings it up.  Only the texts that may be the widest
@@ -83,7 +73,7 @@ int SortableGrid::contentWidth(int column) const {
     QVector<int> sizes(rows.count());
     int widest = 0;
     for (int r = 0; r < rows.count(); ++r) {
-        sizes[r] = estimate(rows.text(r, column));
+        sizes[r] = rows.textWidth(r, column);
         widest = std::max(widest, sizes[r]);
     }
     const QFontMetrics cell(font());

@@ -354,6 +354,83 @@ private slots:
         QCOMPARE(column("Name").first(), QStringLiteral("中国"));
     }
 
+    void rowsKeepTheirValuesThroughChanges() {
+        Database db;
+        makeFile(db, path("change.edb"), "k");
+        db.exec("CREATE TABLE B (ID INTEGER, Name TEXT, Qty REAL, Data BLOB, Flag BIT)");
+        db.exec("INSERT INTO B VALUES(1, '仓库甲', 1.5, x'00ff', 1)");
+        db.exec("INSERT INTO B VALUES(2, '', NULL, NULL, 0)");
+        db.exec("INSERT INTO B VALUES(3, 'é€😀', 3, x'', NULL)");
+        RowSet rs = db.query("select ID, Name, Qty, Data, Flag from B order by ID");
+        QCOMPARE(rs.value(0, "ID").typeId(), int(QMetaType::LongLong));
+        QCOMPARE(rs.value(0, "Qty").typeId(), int(QMetaType::Double));
+        QCOMPARE(rs.value(0, "Name").typeId(), int(QMetaType::QString));
+        QCOMPARE(rs.value(0, "Data"), QVariant(QByteArray("\x00\xff", 2)));
+        QCOMPARE(rs.value(0, "Flag"), QVariant(true));
+        QCOMPARE(rs.text(0, "Flag"), QStringLiteral("True"));
+        QCOMPARE(rs.text(1, "Flag"), QStringLiteral("False"));
+        QVERIFY(!rs.value(1, "Qty").isValid());
+        QCOMPARE(rs.text(1, "Qty"), QString());
+        QCOMPARE(rs.value(1, "Name"), QVariant(QString()));
+        QCOMPARE(rs.text(2, "Name"), QStringLiteral("é€😀"));
+
+        // A copy is independent of the original.
+        const RowSet before = rs;
+        rs.setValue(0, 1, QStringLiteral("仓库乙"));
+        rs.setValue(0, 2, QVariant());
+        rs.setValue(1, 0, QVariant(7)); // an int stays an int
+        QCOMPARE(before.text(0, "Name"), QStringLiteral("仓库甲"));
+        QCOMPARE(before.text(0, "Qty"), QStringLiteral("1.5"));
+        QCOMPARE(rs.text(0, "Name"), QStringLiteral("仓库乙"));
+        QVERIFY(!rs.value(0, "Qty").isValid());
+        QCOMPARE(rs.value(1, "ID").typeId(), int(QMetaType::Int));
+
+        rs.appendRow({qint64(4), QStringLiteral("新"), 0.1 + 0.2}); // short rows padded
+        QCOMPARE(rs.count(), 4);
+        QCOMPARE(rs.text(3, "Qty"), QStringLiteral("0.3"));
+        QVERIFY(!rs.value(3, "Data").isValid());
+        rs.removeRow(1);
+        QCOMPARE(rs.count(), 3);
+        QStringList ids;
+        for (int r = 0; r < rs.count(); ++r)
+            ids << rs.text(r, "ID");
+        QCOMPARE(ids, (QStringList{"1", "3", "4"}));
+
+        rs.sort("ID DESC");
+        QStringList names;
+        for (rs.first(); !rs.eof(); rs.next())
+            names << rs.text("Name");
+        QCOMPARE(names, (QStringList{"新", "é€😀", "仓库乙"}));
+        QCOMPARE(rs.value(2, "Data"), QVariant(QByteArray("\x00\xff", 2)));
+    }
+
+    void textWidthReadsStoredText_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("width");
+        QTest::newRow("latin") << "abc 12" << 6;
+        QTest::newRow("two-byte") << "é×" << 2;
+        QTest::newRow("below wide") << QString(QChar(0x2e7f)) << 1;
+        QTest::newRow("first wide") << QString(QChar(0x2e80)) << 2;
+        QTest::newRow("chinese") << "仓库A" << 5;
+        QTest::newRow("full-width") << "（１）" << 6;
+        QTest::newRow("outside basic plane") << "😀x" << 5;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void textWidthReadsStoredText() {
+        QFETCH(QString, value);
+        QFETCH(int, width);
+        Database db;
+        const QString file = path("width.edb");
+        QFile::remove(file);
+        makeFile(db, file, "k");
+        db.exec("INSERT INTO T(Name, Qty) VALUES(?, ?)", {value, 12.5});
+        RowSet rs = db.query("select Name, Qty from T");
+        QCOMPARE(rs.textWidth(0, 0), width);
+        QCOMPARE(rs.textWidth(0, 1), 4); // "12.5"
+        rs.setValue(0, 0, value); // a value set in place counts the same
+        QCOMPARE(rs.textWidth(0, 0), width);
+    }
+
     void dialectDaysAndLeft() {
         Database db;
         makeFile(db, path("dialect.edb"), "k");
