@@ -55,6 +55,10 @@ public:
         k.replace(QLatin1Char('\''), QLatin1String("''"));
         exec("PRAGMA key = '" + k.toUtf8() + "'");
         exec("SELECT count(*) FROM sqlite_master");
+        // The engine settings the program opens with, so that both sides
+        // keep the same number of decrypted pages.
+        exec("PRAGMA synchronous = FULL");
+        exec("PRAGMA cache_size = -32768");
     }
     void close() {
         for (auto& [sql, st] : cache_)
@@ -464,14 +468,13 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("行政部"), QStringLiteral("物品仓库")});
                 for (int k = 0; k < 99; ++k) {
                     const qint64 aid = stocked.integer(k, QStringLiteral("AID"));
-                    bare.run(QStringLiteral("select ID from UWare where AID=? AND SID=?"), {aid, 1});
                     bare.run(QStringLiteral("update UWare Set WCount=WCount+? Where AID=? AND SID=?"),
                              {-1.0, aid, 1});
                     bare.run(line, {num, aid, 1.0, QString(), k + 1, 1, 2.5});
-                    bare.run(QStringLiteral("select WCount from UWare Where sid=? and aid=?"), {1, aid});
                     bare.run(QStringLiteral("INSERT INTO UWList(theType, theNum, SID, AID, theIn, "
-                                            "theOut, theDate, UName, KCCount) VALUES(?,?,?,?,?,?,?,?,?)"),
-                             {QStringLiteral("领用出库"), num, 1, aid, 0.0, 1.0, ctxDate, admin, 5.0});
+                                            "theOut, theDate, UName, KCCount) VALUES(?,?,?,?,?,?,?,?,"
+                                            "(SELECT WCount FROM UWare WHERE SID=? AND AID=?))"),
+                             {QStringLiteral("领用出库"), num, 1, aid, 0.0, 1.0, ctxDate, admin, 1, aid});
                 }
                 if (inTransaction)
                     bare.exec("COMMIT");
