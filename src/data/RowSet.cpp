@@ -134,6 +134,16 @@ RowSet::Cell RowSet::cellFor(const QVariant& v) {
 
 QVariant RowSet::value(int row, int column) const { return variantOf(cell(row, column)); }
 
+bool RowSet::isNumber(int row, int column) const {
+    const Cell& c = cell(row, column);
+    if (c.tag == Tag::Integer || c.tag == Tag::Real)
+        return true;
+    if (c.tag != Tag::Variant)
+        return false;
+    const int type = variantOf(c).typeId();
+    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
+}
+
 QVariant RowSet::value(int row, const QString& column) const {
     const int c = requireColumn(column);
     QVariant v = value(row, c);

@@ -44,6 +44,8 @@ public:
     bool boolean(int row, const QString& column) const;
     QVariant value(int row, const QString& column) const;
     QVariant value(int row, int column) const;
+    // Whether a cell holds a number, without converting it.
+    bool isNumber(int row, int column) const;
 
     // Roughly how wide a value's text is, in half-ems: characters from
     // U+2E80 on (CJK and wider) count two, a character outside the basic

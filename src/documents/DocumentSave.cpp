@@ -34,10 +34,10 @@ bool parseNumber(const QString& text, double& value) {
         value = 0;
         return true;
     }
-    bool ok = false;
-    value = t.toDouble(&ok);
     // "inf" and "nan" read as numbers but are none.
-    return ok && std::isfinite(value);
+    const std::optional<double> n = NumberText::finiteNumber(t);
+    value = n.value_or(0.0);
+    return n.has_value();
 }
 
 SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allowNegative) {
@@ -53,19 +53,19 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
         line.row = row;
         for (int c = 0; c < lines.columnCount(); ++c)
             line.cells << lines.cell(row, c);
-        const QString name = QStringLiteral("第%1行 %2").arg(row).arg(itemText(line));
+        const auto name = [&] { return QStringLiteral("第%1行 %2").arg(row).arg(itemText(line)); };
         if (!parseNumber(line.cell(EntryLines::Price), line.price))
             return refused(QStringLiteral("%1 的单价“%2”不是有效的数字！")
-                               .arg(name, line.cell(EntryLines::Price)),
+                               .arg(name(), line.cell(EntryLines::Price)),
                            row);
         if (!parseNumber(line.cell(EntryLines::Count), line.count))
             return refused(QStringLiteral("%1 的数量“%2”不是有效的数字！")
-                               .arg(name, line.cell(EntryLines::Count)),
+                               .arg(name(), line.cell(EntryLines::Count)),
                            row);
         double days = 0;
         if (kind.daysColumn >= 0 && !parseNumber(line.cell(kind.daysColumn), days))
             return refused(QStringLiteral("%1 的归还天数“%2”不是有效的数字！")
-                               .arg(name, line.cell(kind.daysColumn)),
+                               .arg(name(), line.cell(kind.daysColumn)),
                            row);
         saved << line;
     }

@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "data/GetPY.h"
 #include "data/LoginContext.h"
+#include "data/NumberText.h"
 #include "platform/Prompt.h"
 #include "widgets/RowSetModel.h"
 
@@ -133,15 +134,6 @@ void EditCycle::setState(State s) {
 }
 
 namespace {
-// A number the database can keep: "nan", "inf" and overflowing digits are not.
-bool finiteNumber(const QString& text, double* value = nullptr) {
-    bool ok = false;
-    const double n = text.toDouble(&ok);
-    if (value)
-        *value = n;
-    return ok && std::isfinite(n);
-}
-
 QString focusTarget(const EditDescriptor& d) {
     if (!d.focusAlias.isEmpty())
         return d.focusAlias;
@@ -216,7 +208,7 @@ bool EditCycle::runChecks(bool isNew) {
         if (c.kind == EditCheck::Kind::NotEmpty) {
             failed = v.isEmpty();
         } else if (c.kind == EditCheck::Kind::Number) {
-            failed = !v.isEmpty() && !finiteNumber(v);
+            failed = !v.isEmpty() && !NumberText::finiteNumber(v);
         } else if (isNew || c.onModify) {
             const EditField* f = d_.field(c.alias);
             if (!f)
@@ -244,12 +236,12 @@ QVariant EditCycle::boundValue(const EditField& f) const {
         return text;
     if (text.isEmpty())
         return QVariant();
-    double n = 0;
     // The checks refuse anything else; a descriptor without a number check
     // must not write an infinite or non-numeric value either.
-    if (!finiteNumber(text, &n))
+    const std::optional<double> n = NumberText::finiteNumber(text);
+    if (!n)
         throw DatabaseError(QStringLiteral("%1 不是有效的数字：%2").arg(f.alias, text));
-    return n;
+    return *n;
 }
 
 qint64 EditCycle::writeNew() {

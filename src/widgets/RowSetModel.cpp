@@ -130,11 +130,8 @@ QVariant RowSetModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     if (role == Qt::DisplayRole)
         return rows_.text(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole) {
-        const int type = rows_.value(index.row(), index.column()).typeId();
-        if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)
-            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    if (role == Qt::TextAlignmentRole && rows_.isNumber(index.row(), index.column()))
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     return QVariant();
 }
 
