@@ -8,6 +8,15 @@
 #include "admin/TfrmStorage.h"
 #include "app/CommandRegistry.h"
 #include "catalogue/TfrmArticle_M.h"
+#include "queries/TfrmDB_Q.h"
+#include "queries/TfrmIn_BY_Q.h"
+#include "queries/TfrmIn_CG_Q.h"
+#include "queries/TfrmIn_GH_Q.h"
+#include "queries/TfrmOut_BS_Q.h"
+#include "queries/TfrmOut_JC_Q.h"
+#include "queries/TfrmOut_LY_Q.h"
+#include "queries/TfrmOut_TH_Q.h"
+#include "queries/TfrmSQ_Q.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -27,4 +36,14 @@ void registerWindows() {
             [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
+    // Document queries.
+    reg.add("TfrmSQ_Q", CommandRegistry::Kind::Child, makeChild<TfrmSQ_Q>);
+    reg.add("TfrmIn_CG_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_CG_Q>);
+    reg.add("TfrmOut_TH_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_TH_Q>);
+    reg.add("TfrmOut_LY_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_LY_Q>);
+    reg.add("TfrmOut_JC_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_JC_Q>);
+    reg.add("TfrmIn_GH_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_GH_Q>);
+    reg.add("TfrmDB_Q", CommandRegistry::Kind::Child, makeChild<TfrmDB_Q>);
+    reg.add("TfrmOut_BS_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_BS_Q>);
+    reg.add("TfrmIn_BY_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_BY_Q>);
 }

@@ -54,7 +54,8 @@ QComboBox* FilterBox::addChoice(const QString& key, int row, int slot, QAbstract
     addTick(key, row, slot);
     auto* box = new QComboBox(this);
     box->setObjectName(key + QStringLiteral("Box"));
-    box->setModel(model);
+    if (model)
+        box->setModel(model);
     box->setCurrentIndex(-1);
     box->setMinimumWidth(100);
     grid_->addWidget(box, row, slot * 2 + 1);

@@ -31,7 +31,8 @@ public:
     explicit FilterBox(FilterGroup* group, QWidget* parent = nullptr);
 
     QLineEdit* addText(const QString& key, int row, int slot, int maxLength = 0);
-    // A drop-down list of the model's first column (a lookup box).
+    // A drop-down list of the model's first column (a lookup box); the model
+    // may be set later (lists read when the window is first shown).
     QComboBox* addChoice(const QString& key, int row, int slot, QAbstractItemModel* model);
     QDateEdit* addDates(const QString& key, int row, int slot, const QDate& from, const QDate& to);
 

@@ -16,6 +16,7 @@ struct Stores {
     qint64 item = 0;
     qint64 main = 0;  // 总库
     qint64 other = 0; // 分库
+    qint64 merchant = 0;
 };
 
 inline Stores stores(Database& db, double opening = 100) {
@@ -27,6 +28,8 @@ inline Stores stores(Database& db, double opening = 100) {
     s.main = db.lastInsertId();
     db.exec("insert into SStorage(SName, Remark, thePY) values('分库', '', 'FK')");
     s.other = db.lastInsertId();
+    db.exec("insert into UMerchant(MName, Remark, thePY) values('晨光文具', '', 'CGWJ')");
+    s.merchant = db.lastInsertId();
     for (qint64 sid : {s.main, s.other}) {
         DM().SaveWare(s.item, opening, sid);
         DM().mySaveUWList("库存调整", QString(), sid, s.item, opening, 0);
@@ -38,7 +41,8 @@ inline Stores stores(Database& db, double opening = 100) {
 // returns the line as its query window lists it.
 inline DocumentCorrection::Line document(Database& db, const DocumentKind& k, const Stores& s,
                                          const QString& number, double count,
-                                         const QString& myDate = "2024-04-18") {
+                                         const QString& myDate = "2024-04-18",
+                                         const QString& remark = QString()) {
     Transaction t(db);
     QString extraCols, extraVals;
     if (k.headerWarehouseNames.size() == 1) {
@@ -48,10 +52,14 @@ inline DocumentCorrection::Line document(Database& db, const DocumentKind& k, co
         extraCols = ", DBName, RKName";
         extraVals = ", '总库', '分库'";
     }
+    if (k.headerColumns.join(' ').contains("MID ")) {
+        extraCols += ", MID";
+        extraVals += QStringLiteral(", %1").arg(s.merchant);
+    }
     db.exec(QStringLiteral("insert into %1(theNum, myDate, theDate, theUser, Remark, theDel%2) "
-                           "values(?, ?, '2024-04-18', 'admin', '', 0%3)")
+                           "values(?, ?, '2024-04-18', 'admin', ?, 0%3)")
                 .arg(k.header, extraCols, extraVals),
-            {number, myDate});
+            {number, myDate, remark});
     DocumentCorrection::Line line;
     line.aid = s.item;
     line.count = count;
