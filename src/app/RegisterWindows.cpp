@@ -11,6 +11,15 @@
 #include "catalogue/TfrmIn_A.h"
 #include "catalogue/TfrmIn_G.h"
 #include "catalogue/TfrmIn_P.h"
+#include "queries/TfrmDB_Q.h"
+#include "queries/TfrmIn_BY_Q.h"
+#include "queries/TfrmIn_CG_Q.h"
+#include "queries/TfrmIn_GH_Q.h"
+#include "queries/TfrmOut_BS_Q.h"
+#include "queries/TfrmOut_JC_Q.h"
+#include "queries/TfrmOut_LY_Q.h"
+#include "queries/TfrmOut_TH_Q.h"
+#include "queries/TfrmSQ_Q.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -37,4 +46,14 @@ void registerWindows() {
     reg.add("TfrmIn_A", CommandRegistry::Kind::Modal, makeModal<TfrmIn_A>);
     reg.add("TfrmIn_P", CommandRegistry::Kind::Modal, makeModal<TfrmIn_P>);
     reg.add("TfrmIn_G", CommandRegistry::Kind::Modal, makeModal<TfrmIn_G>);
+    // Document queries.
+    reg.add("TfrmSQ_Q", CommandRegistry::Kind::Child, makeChild<TfrmSQ_Q>);
+    reg.add("TfrmIn_CG_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_CG_Q>);
+    reg.add("TfrmOut_TH_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_TH_Q>);
+    reg.add("TfrmOut_LY_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_LY_Q>);
+    reg.add("TfrmOut_JC_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_JC_Q>);
+    reg.add("TfrmIn_GH_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_GH_Q>);
+    reg.add("TfrmDB_Q", CommandRegistry::Kind::Child, makeChild<TfrmDB_Q>);
+    reg.add("TfrmOut_BS_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_BS_Q>);
+    reg.add("TfrmIn_BY_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_BY_Q>);
 }
