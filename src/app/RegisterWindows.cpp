@@ -8,10 +8,18 @@
 #include "admin/TfrmStorage.h"
 #include "app/CommandRegistry.h"
 #include "catalogue/TfrmArticle_M.h"
+#include "documents/TfrmOut_BS.h"
+#include "documents/TfrmOut_JC.h"
+#include "documents/TfrmOut_LY.h"
+#include "documents/TfrmOut_TH.h"
+#include "queries/DocumentForms.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
     return new Window;
+}
+template <typename Window> QWidget* makeModal(QWidget* parent, const QString&) {
+    return new Window(parent);
 }
 } // namespace
 
@@ -27,4 +35,12 @@ void registerWindows() {
             [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
+    // Outgoing documents; a saved document is printed with its kind's form.
+    EntryWindow::setPrinter([](QWidget* parent, const DocumentKind& kind, const QString& number) {
+        DocumentForms::print(kind.header, number, parent);
+    });
+    reg.add("TfrmOut_LY", CommandRegistry::Kind::Modal, makeModal<TfrmOut_LY>);
+    reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeModal<TfrmOut_JC>);
+    reg.add("TfrmOut_TH", CommandRegistry::Kind::Modal, makeModal<TfrmOut_TH>);
+    reg.add("TfrmOut_BS", CommandRegistry::Kind::Modal, makeModal<TfrmOut_BS>);
 }
