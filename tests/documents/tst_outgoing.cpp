@@ -378,6 +378,7 @@ private slots:
         std::future<void> held = holding.get_future();
         QString otherError;
         std::thread other([&] {
+            bool signalled = false;
             try {
                 Database second;
                 second.open(t.path(), TestDatabase::key());
@@ -389,12 +390,14 @@ private slots:
                     second.exec("update UWare set WCount = WCount - 1 where AID=? and SID=1",
                                 {s.item});
                 holding.set_value();
+                signalled = true;
                 // Keep the lock while the window's save starts.
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 tx.commit();
             } catch (const DatabaseError& e) {
                 otherError = e.message();
-                holding.set_value();
+                if (!signalled)
+                    holding.set_value();
             }
         });
         held.wait();
