@@ -4,6 +4,7 @@
 #include "Typing.h"
 #include "data/DatabaseError.h"
 #include "data/LoginContext.h"
+#include "data/StockLedgerCheck.h"
 #include "data/TfrmDM.h"
 #include "documents/EntryGrid.h"
 #include "documents/TfrmOut_BS.h"
@@ -103,22 +104,6 @@ Sample sample(Database& db, double onHand = 10) {
     return s;
 }
 
-// Stock on hand of every item and warehouse equals the sum of its ledger
-// and the stock figure of its last ledger row.
-bool stockMatchesLedger(Database& db) {
-    const RowSet rows = db.query(
-        "select WCount, "
-        "(select sum(theIn - theOut) from UWList L where L.AID = W.AID and L.SID = W.SID) as moved, "
-        "(select KCCount from UWList L where L.AID = W.AID and L.SID = W.SID "
-        " order by ID desc limit 1) as last "
-        "from UWare W");
-    for (int i = 0; i < rows.count(); ++i)
-        if (rows.number(i, "WCount") != rows.number(i, "moved") ||
-            rows.number(i, "WCount") != rows.number(i, "last"))
-            return false;
-    return true;
-}
-
 // Ledger rows other than the sample's receipts.
 qint64 movements(Database& db) {
     return db.scalar("select count(*) from UWList where theType <> '采购入库'").toLongLong();
@@ -196,7 +181,7 @@ private slots:
                 db.scalar(QStringLiteral("select %1 from USQ_Bill").arg(column)).toDouble();
             QCOMPARE(raised, link == column ? 4.0 : 0.0);
         }
-        QVERIFY(stockMatchesLedger(db));
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
 
         // Reset: lines gone, people emptied, the defaults back.
         QVERIFY(!w->lines().hasItem(1));
@@ -239,7 +224,7 @@ private slots:
         QCOMPARE(stock(db, s.item, 1), -1.0);
         QCOMPARE(db.scalar("select KCCount from UWList where theType <> '采购入库'").toString(),
                  QStringLiteral("-1"));
-        QVERIFY(stockMatchesLedger(db));
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
     void headerRefusals_data() {
@@ -288,6 +273,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->box(focus));
         QCOMPARE(count(db, w->kind().document->header), 0);
         QCOMPARE(stock(db, s.item, 1), 10.0);
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
     void emptyWarehouseOfReturn() {
@@ -326,6 +312,7 @@ private slots:
         QCOMPARE(rows.text(0, "theGH"), QStringLiteral("30"));
         QCOMPARE(rows.text(1, "theGH"), QStringLiteral("0"));
         QCOMPARE(rows.text(0, "GHCount"), QStringLiteral("0"));
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
     // Another warehouse: requisition keeps its lines with the new stock
