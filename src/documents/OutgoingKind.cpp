@@ -21,8 +21,7 @@ const OutgoingKind::Check warehouseCheck{"warehouse", s("出库仓库 不能为�
                                          "warehouse"};
 const OutgoingKind::Check approverCheck{"approver", s("审批人 不能为空！请选择 审批人！"),
                                         "approver"};
-const OutgoingKind::Check handlerCheck{"handler", s("经办人 不能为空！请选择 经办人！"),
-                                       "handler"};
+const OutgoingKind::Check handlerCheck{"handler", s("经办人 不能为空！请选择 经办人！"), "handler"};
 const OutgoingKind::Row remarkRow{{s("备        注："), "remark"}};
 
 } // namespace

@@ -42,7 +42,7 @@ struct OutgoingKind {
     QString firstBox;
     QList<Check> checks;
     QList<QPair<QString, QString>> headerColumns; // column, source
-    QString requestLink;                           // USQ_Bill column raised by a linked line
+    QString requestLink;                          // USQ_Bill column raised by a linked line
     bool emptyOnWarehouseChange = false;
 
     QString code() const { return entry->document->code; }

@@ -96,7 +96,8 @@ void OutgoingWindow::warehouseChanged() {
         for (int row : missing)
             items << QStringLiteral("第%1行 %2 %3")
                          .arg(row)
-                         .arg(lines().cell(row, EntryLines::Code), lines().cell(row, EntryLines::Name));
+                         .arg(lines().cell(row, EntryLines::Code),
+                              lines().cell(row, EntryLines::Name));
         prompt::warning(this, QStringLiteral("以下物品在 %1 中没有库存：\n%2")
                                   .arg(warehouseName(QStringLiteral("warehouse")),
                                        items.join(QLatin1Char('\n'))));

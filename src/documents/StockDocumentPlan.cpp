@@ -38,7 +38,8 @@ void StockDocumentPlan::writeLine(Database& db, const QString& number, int n,
     const qint64 sid = warehouseId.toLongLong();
     const bool out = doc.stock == StockEffect::Out;
     DM().SaveWare(aid, out ? -line.count : line.count, sid);
-    QString columns = QStringLiteral("theNum,AID,SID,theCount,Remark,myID,%1,theDel").arg(doc.linePrice);
+    QString columns =
+        QStringLiteral("theNum,AID,SID,theCount,Remark,myID,%1,theDel").arg(doc.linePrice);
     Params params = {number, aid, sid, line.count, line.cell(EntryLines::Remark), n, line.price, 0};
     if (kind_.daysColumn >= 0) {
         // The save has checked the cell is a number; an empty one is 0 days.

@@ -123,10 +123,22 @@ private slots:
         QTest::addColumn<QString>("ledger");
         QTest::addColumn<QString>("link"); // the request line column raised, or empty
         QTest::addColumn<QString>("success");
-        QTest::newRow("requisition") << "ly" << "领用出库" << "theLY" << "领用出库单 保存成功！";
-        QTest::newRow("borrow") << "jy" << "借用出库" << "theJY" << "借用出库单 保存成功！";
-        QTest::newRow("return to supplier") << "th" << "退货出库" << "" << "退货出库单 保存成功！";
-        QTest::newRow("loss") << "bs" << "报损出库" << "" << "报损单 保存成功！";
+        QTest::newRow("requisition") << "ly"
+                                     << "领用出库"
+                                     << "theLY"
+                                     << "领用出库单 保存成功！";
+        QTest::newRow("borrow") << "jy"
+                                << "借用出库"
+                                << "theJY"
+                                << "借用出库单 保存成功！";
+        QTest::newRow("return to supplier") << "th"
+                                            << "退货出库"
+                                            << ""
+                                            << "退货出库单 保存成功！";
+        QTest::newRow("loss") << "bs"
+                              << "报损出库"
+                              << ""
+                              << "报损单 保存成功！";
     }
     // Stock goes down by the lines' counts, one ledger row per line with the
     // kind's text and the stock after it, the lines in order, the request
@@ -152,8 +164,9 @@ private slots:
         const DocumentKind& doc = *w->kind().document;
         QCOMPARE(stock(db, s.item, 1), 6.0);
         QCOMPARE(stock(db, other, 1), 0.0);
-        const RowSet lines = db.query(
-            QStringLiteral("select AID, SID, theCount, myID from %1 order by myID").arg(doc.lines()));
+        const RowSet lines =
+            db.query(QStringLiteral("select AID, SID, theCount, myID from %1 order by myID")
+                         .arg(doc.lines()));
         QCOMPARE(lines.count(), 2);
         QCOMPARE(lines.text(0, "AID"), QString::number(s.item));
         QCOMPARE(lines.text(0, "SID"), QStringLiteral("1"));
@@ -195,10 +208,14 @@ private slots:
     void shortStock_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("requisition") << "ly" << "C1 铅笔 的库存不足，不能领用！";
-        QTest::newRow("borrow") << "jy" << "C1 铅笔 的库存不足，不能借用！";
-        QTest::newRow("return to supplier") << "th" << "C1 铅笔 的库存不足，不能领用！";
-        QTest::newRow("loss") << "bs" << "C1 铅笔 的库存不足，不能报损！";
+        QTest::newRow("requisition") << "ly"
+                                     << "C1 铅笔 的库存不足，不能领用！";
+        QTest::newRow("borrow") << "jy"
+                                << "C1 铅笔 的库存不足，不能借用！";
+        QTest::newRow("return to supplier") << "th"
+                                            << "C1 铅笔 的库存不足，不能领用！";
+        QTest::newRow("loss") << "bs"
+                              << "C1 铅笔 的库存不足，不能报损！";
     }
     // More than the stock is refused with the kind's message and nothing is
     // written; with negative stock allowed the same document goes through.
@@ -233,21 +250,41 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("requisitioner typed") << "ly" << "requisitioner" << "张三"
-                                             << "请按回车选择 领用人！" << "requisitioner";
-        QTest::newRow("requisitioner emptied") << "ly" << "requisitioner" << ""
+        QTest::newRow("requisitioner typed") << "ly"
+                                             << "requisitioner"
+                                             << "张三"
+                                             << "请按回车选择 领用人！"
+                                             << "requisitioner";
+        QTest::newRow("requisitioner emptied") << "ly"
+                                               << "requisitioner"
+                                               << ""
                                                << "领用人 不能为空！请选择 领用人！"
                                                << "requisitioner";
-        QTest::newRow("borrower typed") << "jy" << "borrower" << "李四" << "请按回车选择 借用人！"
+        QTest::newRow("borrower typed") << "jy"
+                                        << "borrower"
+                                        << "李四"
+                                        << "请按回车选择 借用人！"
                                         << "borrower";
-        QTest::newRow("approver emptied") << "jy" << "approver" << ""
-                                          << "审批人 不能为空！请选择 审批人！" << "approver";
-        QTest::newRow("supplier typed") << "th" << "MName" << "文具批发"
-                                        << "商家名称 不能为空！请选择 商家名称！" << "MName";
-        QTest::newRow("returner emptied") << "th" << "returner" << ""
-                                          << "退货人 不能为空！请选择 采购人！" << "returner";
-        QTest::newRow("handler emptied") << "bs" << "handler" << ""
-                                         << "经办人 不能为空！请选择 经办人！" << "handler";
+        QTest::newRow("approver emptied") << "jy"
+                                          << "approver"
+                                          << ""
+                                          << "审批人 不能为空！请选择 审批人！"
+                                          << "approver";
+        QTest::newRow("supplier typed") << "th"
+                                        << "MName"
+                                        << "文具批发"
+                                        << "商家名称 不能为空！请选择 商家名称！"
+                                        << "MName";
+        QTest::newRow("returner emptied") << "th"
+                                          << "returner"
+                                          << ""
+                                          << "退货人 不能为空！请选择 采购人！"
+                                          << "returner";
+        QTest::newRow("handler emptied") << "bs"
+                                         << "handler"
+                                         << ""
+                                         << "经办人 不能为空！请选择 经办人！"
+                                         << "handler";
     }
     // A box emptied, or a name typed over a picked one, is refused before
     // anything is written, and the focus goes to the box.
@@ -335,8 +372,8 @@ private slots:
         QCOMPARE(ly->lines().cell(1, 10), QStringLiteral("2"));
         QCOMPARE(ly->lines().cell(2, 10), QStringLiteral("0"));
         QVERIFY(ly->lines().hasItem(2));
-        QCOMPARE(prompt->lastText(), QStringLiteral("以下物品在 二号库 中没有库存：\n第2行 C%1 铅笔")
-                                         .arg(other));
+        QCOMPARE(prompt->lastText(),
+                 QStringLiteral("以下物品在 二号库 中没有库存：\n第2行 C%1 铅笔").arg(other));
         QVERIFY(ly->findChild<QLabel*>("help")->text().contains("重新读取"));
 
         auto bs = window("bs");
