@@ -20,6 +20,11 @@
 #include "queries/TfrmOut_LY_Q.h"
 #include "queries/TfrmOut_TH_Q.h"
 #include "queries/TfrmSQ_Q.h"
+#include "documents/TfrmOut_BS.h"
+#include "documents/TfrmOut_JC.h"
+#include "documents/TfrmOut_LY.h"
+#include "documents/TfrmOut_TH.h"
+#include "queries/DocumentForms.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -56,4 +61,12 @@ void registerWindows() {
     reg.add("TfrmDB_Q", CommandRegistry::Kind::Child, makeChild<TfrmDB_Q>);
     reg.add("TfrmOut_BS_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_BS_Q>);
     reg.add("TfrmIn_BY_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_BY_Q>);
+    // Outgoing documents; a saved document is printed with its kind's form.
+    EntryWindow::setPrinter([](QWidget* parent, const DocumentKind& kind, const QString& number) {
+        DocumentForms::print(kind.header, number, parent);
+    });
+    reg.add("TfrmOut_LY", CommandRegistry::Kind::Modal, makeModal<TfrmOut_LY>);
+    reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeModal<TfrmOut_JC>);
+    reg.add("TfrmOut_TH", CommandRegistry::Kind::Modal, makeModal<TfrmOut_TH>);
+    reg.add("TfrmOut_BS", CommandRegistry::Kind::Modal, makeModal<TfrmOut_BS>);
 }
