@@ -7,6 +7,9 @@
 #include "admin/TfrmPerson.h"
 #include "admin/TfrmStorage.h"
 #include "app/CommandRegistry.h"
+#include "app/TfrmBackup.h"
+#include "app/TfrmClean.h"
+#include "app/TfrmRecover.h"
 #include "catalogue/TfrmArticle_M.h"
 
 namespace {
@@ -27,4 +30,11 @@ void registerWindows() {
             [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
+    // Backup, restore and clearing.
+    reg.add("TfrmBackup", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmBackup(parent); });
+    reg.add("TfrmRecover", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmRecover(parent); });
+    reg.add("TfrmClean", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmClean(parent); });
 }
