@@ -32,11 +32,12 @@ int changeKey(Startup& startup) {
 
 int appMain(int argc, char* argv[]) {
     Q_INIT_RESOURCE(app);
-    // Changing the key is terminal work: it never needs a display, even when
-    // the environment names one.
+    // Changing the key, the version and the help text are terminal work:
+    // they never need a display, even when the environment names one.
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--change-key") == 0)
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        for (const char* terminalOnly : {"--change-key", "--version", "-v", "--help", "-h"})
+            if (qstrcmp(argv[i], terminalOnly) == 0)
+                qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lansui"));
     AppLook::install();
@@ -45,6 +46,7 @@ int appMain(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(AppInfo::title);
     parser.addHelpOption();
+    parser.addVersionOption();
     QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                QStringLiteral("Use DIR as the data folder for this run."),
                                QStringLiteral("DIR"));
