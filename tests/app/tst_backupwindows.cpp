@@ -1,5 +1,6 @@
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
+#include "app/AppMain.h"
 #include "app/TfrmBackup.h"
 #include "app/TfrmClean.h"
 #include "app/TfrmRecover.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -90,8 +92,10 @@ private slots:
         QCOMPARE(p->shown.last().caption, QString("恢复数据"));
         QCOMPARE(count("UMerchant"), 1);
 
+        // Yes: the program leaves its event loop to log in again on the restored data.
         p->answers << true;
-        w.restoreButton()->click();
+        QTimer::singleShot(0, &w, [&w] { w.restoreButton()->click(); });
+        QCOMPARE(QCoreApplication::exec(), restartLoginExitCode);
         QVERIFY2(p->lastText().startsWith("数据恢复成功！"), qPrintable(p->lastText()));
         QVERIFY(p->lastText().contains("db.edb.before-restore-20240419-100000"));
         t.db().open(t.path(), TestDatabase::key());
