@@ -7,6 +7,9 @@
 #include "admin/TfrmPerson.h"
 #include "admin/TfrmStorage.h"
 #include "app/CommandRegistry.h"
+#include "app/TfrmBackup.h"
+#include "app/TfrmClean.h"
+#include "app/TfrmRecover.h"
 #include "catalogue/TfrmArticle_M.h"
 #include "catalogue/TfrmIn_A.h"
 #include "catalogue/TfrmIn_G.h"
@@ -69,4 +72,11 @@ void registerWindows() {
     reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeModal<TfrmOut_JC>);
     reg.add("TfrmOut_TH", CommandRegistry::Kind::Modal, makeModal<TfrmOut_TH>);
     reg.add("TfrmOut_BS", CommandRegistry::Kind::Modal, makeModal<TfrmOut_BS>);
+    // Backup, restore and clearing.
+    reg.add("TfrmBackup", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmBackup(parent); });
+    reg.add("TfrmRecover", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmRecover(parent); });
+    reg.add("TfrmClean", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmClean(parent); });
 }
