@@ -1,11 +1,13 @@
 #include "app/RegisterWindows.h"
 
 #include "admin/TfrmAType.h"
+#include "admin/TfrmChangePass.h"
 #include "admin/TfrmDepartment.h"
 #include "admin/TfrmDept.h"
 #include "admin/TfrmMerchant.h"
 #include "admin/TfrmPerson.h"
 #include "admin/TfrmStorage.h"
+#include "admin/TfrmUser.h"
 #include "app/CommandRegistry.h"
 #include "catalogue/TfrmArticle_M.h"
 
@@ -25,6 +27,10 @@ void registerWindows() {
     reg.add("TfrmAType", CommandRegistry::Kind::Child, makeChild<TfrmAType>);
     reg.add("TfrmDept", CommandRegistry::Kind::Modal,
             [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
+    // Users, rights and passwords.
+    reg.add("TfrmUser", CommandRegistry::Kind::Child, makeChild<TfrmUser>);
+    reg.add("TfrmChangePass", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmChangePass(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
 }

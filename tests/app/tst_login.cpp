@@ -1,13 +1,18 @@
+#include "../documents/ModalHelper.h"
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
+#include "admin/TfrmChangePass.h"
+#include "admin/UserAccounts.h"
 #include "app/LoginService.h"
 #include "app/TfrmLogin.h"
 #include "data/LoginContext.h"
 #include "data/PasswordHash.h"
 #include "data/TfrmDM.h"
+#include "widgets/EditCycle.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -169,6 +174,51 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QVERIFY(!w.isVisible());
         QCOMPARE(LoginContext::current().UserName, QStringLiteral("王五"));
+    }
+
+    // A user created by an administrator logs in with the initial password
+    // and is asked for their own; leaving it for later still logs in, and
+    // once changed only the new password works.
+    void initialPasswordAskedAtLogin() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        EditCycle users(UserAccounts::descriptor(), t.db());
+        users.myRef();
+        users.append();
+        users.setValue("用户名", "赵六");
+        QVERIFY(users.save());
+        const qint64 id = t.db().scalar("select ID from SUser where UName='赵六'").toLongLong();
+
+        auto login = [&](const std::function<bool(TfrmChangePass*)>& answer) {
+            TfrmLogin w;
+            QSignalSpy spy(&w, &TfrmLogin::loggedIn);
+            w.show();
+            w.userBox()->setCurrentIndex(w.userBox()->findText("赵六"));
+            QTest::keyClicks(w.passwordBox(), "402913");
+            ModalAnswer asked([&](QWidget* modal) {
+                auto* d = qobject_cast<TfrmChangePass*>(modal);
+                return d && answer(d);
+            });
+            QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+            QVERIFY(asked.ran());
+            QCOMPARE(spy.count(), 1);
+        };
+        login([](TfrmChangePass* d) {
+            const bool prefilled = d->oldBox()->text() == "402913" && !d->oldBox()->isEnabled();
+            d->exitButton()->click();
+            return prefilled;
+        });
+        QCOMPARE(LoginContext::current().UserID.toLongLong(), id);
+        login([](TfrmChangePass* d) {
+            d->newBox()->setText("mine");
+            d->confirmBox()->setText("mine");
+            d->okButton()->click();
+            return true;
+        });
+        QCOMPARE(prompt->lastText(), QStringLiteral("密码修改 保存成功！请重新登录软件！"));
+        QCOMPARE(LoginContext::current().UserPass, QStringLiteral("mine"));
+        QCOMPARE(LoginService::login("赵六", "402913"), LoginService::Result::WrongPassword);
+        QCOMPARE(LoginService::login("赵六", "mine"), LoginService::Result::Ok);
     }
 };
 
