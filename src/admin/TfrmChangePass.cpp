@@ -57,7 +57,8 @@ TfrmChangePass::TfrmChangePass(QWidget* parent) : QDialog(parent) {
     layout->addWidget(group);
     layout->addLayout(bar);
 
-    connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn1Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -40,15 +40,15 @@ EditDescriptor descriptor() {
                                " order by UName");
     d.hiddenColumns = {QStringLiteral("thePY")};
     d.group = QStringLiteral("用户信息");
-    d.fields = {text(QStringLiteral("UName"), QStringLiteral("用户名"), QStringLiteral("用  户  名："),
-                     50, 0),
-                text(QStringLiteral("Remark"), QStringLiteral("备注"), QStringLiteral("备        注："),
-                     100, 1)};
+    d.fields = {text(QStringLiteral("UName"), QStringLiteral("用户名"),
+                     QStringLiteral("用  户  名："), 50, 0),
+                text(QStringLiteral("Remark"), QStringLiteral("备注"),
+                     QStringLiteral("备        注："), 100, 1)};
     d.nameAlias = QStringLiteral("用户名");
     d.pinyinColumn = QStringLiteral("thePY");
-    d.checks = {
-        EditCheck::notEmpty(QStringLiteral("用户名"), QStringLiteral("用户名 不能为空！请重新录入！")),
-        EditCheck::unique(QStringLiteral("用户名"), QStringLiteral("用户名 添加重复！"))};
+    d.checks = {EditCheck::notEmpty(QStringLiteral("用户名"),
+                                    QStringLiteral("用户名 不能为空！请重新录入！")),
+                EditCheck::unique(QStringLiteral("用户名"), QStringLiteral("用户名 添加重复！"))};
     auto no = [](const EditRecord&) { return QVariant(QStringLiteral("否")); };
     d.onInsert = {{QStringLiteral("UPass"), initialHash},
                   {QStringLiteral("theM"), no},

@@ -77,7 +77,8 @@ private slots:
         c.setValue("用户名", "O'Neil 张");
         c.setValue("备注", "仓管");
         QVERIFY(c.save());
-        const qint64 id = db.scalar("select ID from SUser where UName=?", {"O'Neil 张"}).toLongLong();
+        const qint64 id =
+            db.scalar("select ID from SUser where UName=?", {"O'Neil 张"}).toLongLong();
         QVERIFY(passwordIs(db, id, "402913"));
         QCOMPARE(db.scalar("select theM || theD || theE || thePY from SUser where ID=?", {id})
                      .toString(),
@@ -98,7 +99,8 @@ private slots:
         QTest::addColumn<QString>("victim");
         QTest::addColumn<QString>("message");
         const QString ask = "确认要删除吗？该删除将不可恢复！";
-        QTest::newRow("last user") << QStringList{} << "系统管理员" << "用户只有一个了，不能删除！";
+        QTest::newRow("last user") << QStringList{} << "系统管理员"
+                                   << "用户只有一个了，不能删除！";
         QTest::newRow("last one who may grant rights")
             << QStringList{"张三:100"} << "系统管理员" << UserRights::lockOutMessage();
         QTest::newRow("a clerk") << QStringList{"张三:100"} << "张三" << ask;
@@ -206,7 +208,8 @@ private slots:
         // Once another user may open 用户管理, the administrator may give it up.
         QCOMPARE(UserRights::saveMenuRights(db, 2, {"000", "100"}, false, false, false), QString());
         w.saveButton()->click();
-        QCOMPARE(prompt->lastText(), QStringLiteral("系统管理员 的操作权限 保存成功！重新登录软件后生效。"));
+        QCOMPARE(prompt->lastText(),
+                 QStringLiteral("系统管理员 的操作权限 保存成功！重新登录软件后生效。"));
         QCOMPARE(count(db, "select count(*) from SLevel where UID=1 and MNum='000'"), 0);
     }
 
@@ -224,7 +227,8 @@ private slots:
             QVERIFY(ticked(w.list()).isEmpty());
             setTicked(w.list(), "二号库", true);
             w.saveButton()->click();
-            QCOMPARE(prompt->texts(), QStringList{"张三 的仓库权限 保存成功！重新登录软件后生效。"});
+            QCOMPARE(prompt->texts(),
+                     QStringList{"张三 的仓库权限 保存成功！重新登录软件后生效。"});
         }
         t.loginAs(id);
         QCOMPARE(LoginContext::current().UserStorages, QStringList{"二号库"});
@@ -272,15 +276,29 @@ private slots:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("wrong old") << "x" << "new" << "new" << "原密码 错误，请重新录入！" << "oldBox";
-        QTest::newRow("new equals old")
-            << "old1" << "old1" << "old1" << "新密码 与 原密码 一样，请重新录入！" << "newBox";
-        QTest::newRow("mismatch")
-            << "old1" << "new" << "neu" << "新密码 与 确认密码 不一致，请重新录入！" << "confirmBox";
-        QTest::newRow("changed") << "old1" << "new" << "new" << "密码修改 保存成功！请重新登录软件！"
-                                 << QString();
-        QTest::newRow("to an empty one")
-            << "old1" << "" << "" << "密码修改 保存成功！请重新登录软件！" << QString();
+        QTest::newRow("wrong old") << "x"
+                                   << "new"
+                                   << "new"
+                                   << "原密码 错误，请重新录入！"
+                                   << "oldBox";
+        QTest::newRow("new equals old") << "old1"
+                                        << "old1"
+                                        << "old1"
+                                        << "新密码 与 原密码 一样，请重新录入！"
+                                        << "newBox";
+        QTest::newRow("mismatch") << "old1"
+                                  << "new"
+                                  << "neu"
+                                  << "新密码 与 确认密码 不一致，请重新录入！"
+                                  << "confirmBox";
+        QTest::newRow("changed") << "old1"
+                                 << "new"
+                                 << "new"
+                                 << "密码修改 保存成功！请重新登录软件！" << QString();
+        QTest::newRow("to an empty one") << "old1"
+                                         << ""
+                                         << ""
+                                         << "密码修改 保存成功！请重新登录软件！" << QString();
     }
     void passwordChange() {
         QFETCH(QString, oldPassword);
