@@ -1,17 +1,26 @@
 #include "../documents/ModalHelper.h"
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
+#include "Typing.h"
 #include "admin/TfrmChangePass.h"
+#include "admin/TfrmLW.h"
+#include "admin/TfrmLevel.h"
+#include "admin/TfrmUser.h"
 #include "admin/UserAccounts.h"
 #include "app/LoginService.h"
 #include "app/TfrmLogin.h"
+#include "app/TfrmMain.h"
 #include "data/LoginContext.h"
 #include "data/PasswordHash.h"
 #include "data/TfrmDM.h"
 #include "widgets/EditCycle.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -34,13 +43,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("result");
-        QTest::newRow("admin, empty password") << "系统管理员" << "" << int(LoginService::Result::Ok);
-        QTest::newRow("admin, wrong password") << "系统管理员" << "x" << int(LoginService::Result::WrongPassword);
-        QTest::newRow("no user chosen") << "" << "" << int(LoginService::Result::NoUserName);
-        QTest::newRow("unknown user") << "无此人" << "" << int(LoginService::Result::WrongPassword);
-        QTest::newRow("quote in name") << "O'Neil" << "p'w" << int(LoginService::Result::Ok);
-        QTest::newRow("same name and password twice") << "张三" << "123" << int(LoginService::Result::WrongPassword);
-        QTest::newRow("same name, other password") << "张三" << "456" << int(LoginService::Result::Ok);
+        QTest::newRow("admin, empty password") << "系统管理员"
+                                               << "" << int(LoginService::Result::Ok);
+        QTest::newRow("admin, wrong password") << "系统管理员"
+                                               << "x" << int(LoginService::Result::WrongPassword);
+        QTest::newRow("no user chosen") << ""
+                                        << "" << int(LoginService::Result::NoUserName);
+        QTest::newRow("unknown user") << "无此人"
+                                      << "" << int(LoginService::Result::WrongPassword);
+        QTest::newRow("quote in name") << "O'Neil"
+                                       << "p'w" << int(LoginService::Result::Ok);
+        QTest::newRow("same name and password twice")
+            << "张三"
+            << "123" << int(LoginService::Result::WrongPassword);
+        QTest::newRow("same name, other password") << "张三"
+                                                   << "456" << int(LoginService::Result::Ok);
     }
     void rules() {
         QFETCH(QString, name);
@@ -80,12 +97,13 @@ private slots:
         QCOMPARE(LoginService::login("李四", "pw"), LoginService::Result::Ok);
         const LoginContext& ctx = LoginContext::current();
         QCOMPARE(ctx.UserStorages, warehouses);
-        QVERIFY(ctx.canModify());   // empty grants
-        QVERIFY(!ctx.canDelete());  // exactly 否 refuses
-        QVERIFY(ctx.canExport());   // NULL grants
+        QVERIFY(ctx.canModify());  // empty grants
+        QVERIFY(!ctx.canDelete()); // exactly 否 refuses
+        QVERIFY(ctx.canExport());  // NULL grants
 
         Params params;
-        const QString skip = ctx.storageCondition("SName", LoginContext::EmptyStorages::Skip, params);
+        const QString skip =
+            ctx.storageCondition("SName", LoginContext::EmptyStorages::Skip, params);
         QCOMPARE(skip.isEmpty(), warehouses.isEmpty());
         QCOMPARE(params.size(), warehouses.size());
         // The warehouse lookup shows the user's warehouses, or all of them.
@@ -113,8 +131,9 @@ private slots:
         QCOMPARE(crypto_pwhash_str(old, "secret", 6, crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                    crypto_pwhash_MEMLIMIT_INTERACTIVE),
                  0);
-        t.db().exec("INSERT INTO SUser(UName, UPass, theM, theD, theE) VALUES('老王', ?, '是', '否', NULL)",
-                    {QString::fromLatin1(old)});
+        t.db().exec(
+            "INSERT INTO SUser(UName, UPass, theM, theD, theE) VALUES('老王', ?, '是', '否', NULL)",
+            {QString::fromLatin1(old)});
         const auto stored = [&] {
             return t.db().scalar("select UPass from SUser where UName='老王'").toString();
         };
@@ -219,6 +238,74 @@ private slots:
         QCOMPARE(LoginContext::current().UserPass, QStringLiteral("mine"));
         QCOMPARE(LoginService::login("赵六", "402913"), LoginService::Result::WrongPassword);
         QCOMPARE(LoginService::login("赵六", "mine"), LoginService::Result::Ok);
+    }
+
+    // An administrator makes a user with one warehouse and three menu
+    // entries; that user logs in, chooses a password, and sees just those.
+    void limitedUserFromCreationToLogin() {
+        TestDatabase t;
+        Database& db = t.db();
+        db.exec("insert into SStorage(SName) values('二号库')");
+        auto* prompt = ScriptedPrompt::install();
+
+        TfrmUser users;
+        users.show();
+        users.newButton()->click();
+        type(users.findChild<QLineEdit*>("UNameBox"), "孙七");
+        users.saveNewButton()->click();
+        QCOMPARE(users.cycle()->rowValue("用户名"), QStringLiteral("孙七"));
+        const qint64 id = users.cycle()->rowValue("ID").toLongLong();
+
+        std::unique_ptr<QDialog> menus(users.rightsDialog(TfrmUser::Rights::Menu));
+        auto* level = static_cast<TfrmLevel*>(menus.get());
+        level->show();
+        for (int i = 0; i < level->list()->count(); ++i) {
+            QListWidgetItem* item = level->list()->item(i);
+            const QString code = item->text().left(3);
+            if (code == "001" || code == "102" || code == "200")
+                item->setCheckState(Qt::Checked);
+        }
+        level->saveButton()->click();
+        std::unique_ptr<QDialog> storages(users.rightsDialog(TfrmUser::Rights::Storage));
+        auto* lw = static_cast<TfrmLW*>(storages.get());
+        lw->show();
+        lw->list()->item(1)->setCheckState(Qt::Checked);
+        lw->saveButton()->click();
+        QCOMPARE(prompt->texts(), (QStringList{"孙七 的操作权限 保存成功！重新登录软件后生效。",
+                                               "孙七 的仓库权限 保存成功！重新登录软件后生效。"}));
+
+        TfrmLogin login;
+        login.show();
+        login.userBox()->setCurrentIndex(login.userBox()->findText("孙七"));
+        QTest::keyClicks(login.passwordBox(), "402913");
+        ModalAnswer choose([](QWidget* modal) {
+            auto* d = qobject_cast<TfrmChangePass*>(modal);
+            if (!d)
+                return false;
+            d->newBox()->setText("s7");
+            d->confirmBox()->setText("s7");
+            d->okButton()->click();
+            return true;
+        });
+        QTest::keyClick(login.passwordBox(), Qt::Key_Return);
+        QVERIFY(choose.ran());
+        QCOMPARE(LoginContext::current().UserID.toLongLong(), id);
+
+        TfrmMain main;
+        main.applyGrantedCodes(LoginService::grantedMenuCodes());
+        QStringList visible;
+        for (QMenu* m : main.topMenus())
+            if (m->menuAction()->isVisible())
+                for (QAction* a : m->actions())
+                    if (a->isVisible() && !a->isSeparator())
+                        visible << a->text();
+        QCOMPARE(visible, (QStringList{"修改密码 &S", "退出 &X", "采购入库单 &2",
+                                       "库存物品一览表 &A", "帮助 &H", "岚穗网站 &W", "关于 &A"}));
+        QCOMPARE(LoginContext::current().UserStorages, QStringList{"二号库"});
+        QStandardItemModel* warehouses = DM().DBComStorage();
+        QCOMPARE(warehouses->rowCount(), 1);
+        QCOMPARE(warehouses->item(0)->text(), QStringLiteral("二号库"));
+        QVERIFY(!LoginContext::current().canModify());
     }
 };
 
