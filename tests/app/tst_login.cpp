@@ -1,7 +1,7 @@
 #include "../documents/ModalHelper.h"
 #include "ScriptedPrompt.h"
-#include "TestDatabase.h"
 #include "Typing.h"
+#include "TestDatabase.h"
 #include "admin/TfrmChangePass.h"
 #include "admin/TfrmLW.h"
 #include "admin/TfrmLevel.h"
@@ -18,9 +18,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -43,21 +43,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("result");
-        QTest::newRow("admin, empty password") << "系统管理员"
-                                               << "" << int(LoginService::Result::Ok);
-        QTest::newRow("admin, wrong password") << "系统管理员"
-                                               << "x" << int(LoginService::Result::WrongPassword);
-        QTest::newRow("no user chosen") << ""
-                                        << "" << int(LoginService::Result::NoUserName);
-        QTest::newRow("unknown user") << "无此人"
-                                      << "" << int(LoginService::Result::WrongPassword);
-        QTest::newRow("quote in name") << "O'Neil"
-                                       << "p'w" << int(LoginService::Result::Ok);
-        QTest::newRow("same name and password twice")
-            << "张三"
-            << "123" << int(LoginService::Result::WrongPassword);
-        QTest::newRow("same name, other password") << "张三"
-                                                   << "456" << int(LoginService::Result::Ok);
+        QTest::newRow("admin, empty password") << "系统管理员" << "" << int(LoginService::Result::Ok);
+        QTest::newRow("admin, wrong password") << "系统管理员" << "x" << int(LoginService::Result::WrongPassword);
+        QTest::newRow("no user chosen") << "" << "" << int(LoginService::Result::NoUserName);
+        QTest::newRow("unknown user") << "无此人" << "" << int(LoginService::Result::WrongPassword);
+        QTest::newRow("quote in name") << "O'Neil" << "p'w" << int(LoginService::Result::Ok);
+        QTest::newRow("same name and password twice") << "张三" << "123" << int(LoginService::Result::WrongPassword);
+        QTest::newRow("same name, other password") << "张三" << "456" << int(LoginService::Result::Ok);
     }
     void rules() {
         QFETCH(QString, name);
@@ -97,13 +89,12 @@ private slots:
         QCOMPARE(LoginService::login("李四", "pw"), LoginService::Result::Ok);
         const LoginContext& ctx = LoginContext::current();
         QCOMPARE(ctx.UserStorages, warehouses);
-        QVERIFY(ctx.canModify());  // empty grants
-        QVERIFY(!ctx.canDelete()); // exactly 否 refuses
-        QVERIFY(ctx.canExport());  // NULL grants
+        QVERIFY(ctx.canModify());   // empty grants
+        QVERIFY(!ctx.canDelete());  // exactly 否 refuses
+        QVERIFY(ctx.canExport());   // NULL grants
 
         Params params;
-        const QString skip =
-            ctx.storageCondition("SName", LoginContext::EmptyStorages::Skip, params);
+        const QString skip = ctx.storageCondition("SName", LoginContext::EmptyStorages::Skip, params);
         QCOMPARE(skip.isEmpty(), warehouses.isEmpty());
         QCOMPARE(params.size(), warehouses.size());
         // The warehouse lookup shows the user's warehouses, or all of them.
@@ -131,9 +122,8 @@ private slots:
         QCOMPARE(crypto_pwhash_str(old, "secret", 6, crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                    crypto_pwhash_MEMLIMIT_INTERACTIVE),
                  0);
-        t.db().exec(
-            "INSERT INTO SUser(UName, UPass, theM, theD, theE) VALUES('老王', ?, '是', '否', NULL)",
-            {QString::fromLatin1(old)});
+        t.db().exec("INSERT INTO SUser(UName, UPass, theM, theD, theE) VALUES('老王', ?, '是', '否', NULL)",
+                    {QString::fromLatin1(old)});
         const auto stored = [&] {
             return t.db().scalar("select UPass from SUser where UName='老王'").toString();
         };
