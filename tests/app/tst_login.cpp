@@ -6,6 +6,7 @@
 #include "admin/TfrmLW.h"
 #include "admin/TfrmLevel.h"
 #include "admin/TfrmUser.h"
+#include "admin/UserRights.h"
 #include "admin/UserAccounts.h"
 #include "app/LoginService.h"
 #include "app/TfrmLogin.h"
@@ -296,6 +297,9 @@ private slots:
         QCOMPARE(warehouses->rowCount(), 1);
         QCOMPARE(warehouses->item(0)->text(), QStringLiteral("二号库"));
         QVERIFY(!LoginContext::current().canModify());
+        // The entry nobody may be locked out of is the one the menu calls 用户管理.
+        QCOMPARE(main.actionFor("TfrmUser")->property("rightCode").toString(),
+                 UserRights::userAdminCode);
     }
 };
 
