@@ -1,11 +1,16 @@
 #include "app/RegisterWindows.h"
 
 #include "admin/TfrmAType.h"
+#include "admin/TfrmAbout.h"
+#include "admin/TfrmBImage.h"
+#include "admin/TfrmChangePass.h"
 #include "admin/TfrmDepartment.h"
 #include "admin/TfrmDept.h"
+#include "admin/TfrmMRX.h"
 #include "admin/TfrmMerchant.h"
 #include "admin/TfrmPerson.h"
 #include "admin/TfrmStorage.h"
+#include "admin/TfrmUser.h"
 #include "app/CommandRegistry.h"
 #include "app/TfrmBackup.h"
 #include "app/TfrmClean.h"
@@ -48,6 +53,17 @@ void registerWindows() {
     reg.add("TfrmAType", CommandRegistry::Kind::Child, makeChild<TfrmAType>);
     reg.add("TfrmDept", CommandRegistry::Kind::Modal,
             [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
+    // Users, rights and passwords.
+    reg.add("TfrmUser", CommandRegistry::Kind::Child, makeChild<TfrmUser>);
+    reg.add("TfrmChangePass", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmChangePass(parent); });
+    // Defaults and appearance.
+    reg.add("TfrmMRX", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmMRX(parent); });
+    reg.add("TfrmBImage", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmBImage(parent); });
+    reg.add("TfrmAbout", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmAbout(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
     // Spreadsheet imports.
