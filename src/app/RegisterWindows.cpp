@@ -7,7 +7,9 @@
 #include "admin/TfrmPerson.h"
 #include "admin/TfrmStorage.h"
 #include "app/CommandRegistry.h"
+#include "catalogue/ArticleFileWindows.h"
 #include "catalogue/TfrmArticle_M.h"
+#include "documents/EntryWindow.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -27,4 +29,7 @@ void registerWindows() {
             [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
+    // Item pictures and attached files, from the item lists and the entry grids.
+    ArticleFileWindows::useStandardWindows();
+    EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
 }
