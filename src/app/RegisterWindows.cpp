@@ -10,6 +10,7 @@
 #include "catalogue/ArticleFileWindows.h"
 #include "catalogue/TfrmArticle_M.h"
 #include "documents/EntryWindow.h"
+#include "reports/TfrmArticle_Q.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -32,4 +33,5 @@ void registerWindows() {
     // Item pictures and attached files, from the item lists and the entry grids.
     ArticleFileWindows::useStandardWindows();
     EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
+    reg.add("TfrmArticle_Q", CommandRegistry::Kind::Child, makeChild<TfrmArticle_Q>);
 }
