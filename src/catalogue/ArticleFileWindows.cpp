@@ -18,8 +18,8 @@ QString ArticleFileWindows::pictureFile(const QString& aid) {
 }
 
 namespace {
-template <typename Window> void showPicture(QWidget* parent, const QString& caption,
-                                            const QString& file) {
+template <typename Window>
+void showPicture(QWidget* parent, const QString& caption, const QString& file) {
     Window w(parent);
     w.setWindowTitle(caption);
     w.theFile = file;

@@ -15,8 +15,8 @@ struct ArticleFileWindows {
         std::function<void(QWidget* parent, const QString& caption, const QString& file)>;
     // condition: appended to the picture list's item statement (empty: all
     // items), with a "?" for each of params.
-    using ListOpener = std::function<void(QWidget* parent, const QString& condition,
-                                          const QVariantList& params)>;
+    using ListOpener =
+        std::function<void(QWidget* parent, const QString& condition, const QVariantList& params)>;
     // caption: code + " " + name + " 文件上传"; aid: the item's ID.
     using UploadOpener =
         std::function<void(QWidget* parent, const QString& caption, const QString& aid)>;

@@ -123,8 +123,7 @@ bool ArticleFiles::readPicture(const QString& file, QImage* image, QString* erro
     return true;
 }
 
-bool ArticleFiles::storePicture(const QString& candidate, const QString& picture,
-                                QString* error) {
+bool ArticleFiles::storePicture(const QString& candidate, const QString& picture, QString* error) {
     QImage image;
     if (!readPicture(candidate, &image, error))
         return false;
@@ -139,8 +138,8 @@ bool ArticleFiles::storePicture(const QString& candidate, const QString& picture
     } else {
         bytes = jpeg(image);
     }
-    const QImage thumbnail = image.scaled(thumbnailSide, thumbnailSide, Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation);
+    const QImage thumbnail =
+        image.scaled(thumbnailSide, thumbnailSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return replaceWith(picture, bytes, error) &&
            replaceWith(thumbnailOf(picture), jpeg(thumbnail), error);
 }
@@ -157,10 +156,9 @@ bool ArticleFiles::compressPicture(const QString& picture, int percent, QString*
         return fail(error, QStringLiteral("压缩比例 太小，图片将没有内容！"));
     if (qint64(width) * height > qint64(1) << 28)
         return fail(error, QStringLiteral("压缩比例 太大！"));
-    return replaceWith(picture,
-                       jpeg(image.scaled(width, height, Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation)),
-                       error);
+    return replaceWith(
+        picture, jpeg(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+        error);
 }
 
 bool ArticleFiles::deletePicture(const QString& picture, QString* error) {

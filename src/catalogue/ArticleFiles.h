@@ -23,7 +23,9 @@ public:
 
     static QString imageDir(const QString& dataDir);
     static QString filesDir(const QString& dataDir);
-    static QString thumbnailOf(const QString& picture) { return picture + QStringLiteral("_YS.jpg"); }
+    static QString thumbnailOf(const QString& picture) {
+        return picture + QStringLiteral("_YS.jpg");
+    }
 
     // The picture in file, when it is one Qt can decode.
     static bool readPicture(const QString& file, QImage* image, QString* error);

@@ -11,8 +11,8 @@
 #include <memory>
 
 FileTransferWindow::FileTransferWindow(const QString& name, const QString& pathCaption,
-                                       const QString& chooseCaption,
-                                       const QString& actionCaption, QWidget* parent)
+                                       const QString& chooseCaption, const QString& actionCaption,
+                                       QWidget* parent)
     : QDialog(parent), path_(new QLineEdit), choose_(new QPushButton(chooseCaption)),
       action_(new QPushButton(actionCaption)), exit_(new QPushButton(QStringLiteral("退出"))) {
     setObjectName(name);

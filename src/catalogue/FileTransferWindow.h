@@ -20,8 +20,7 @@ public:
 
 protected:
     FileTransferWindow(const QString& name, const QString& pathCaption,
-                       const QString& chooseCaption, const QString& actionCaption,
-                       QWidget* parent);
+                       const QString& chooseCaption, const QString& actionCaption, QWidget* parent);
     // A progress window for a long copy, shown only when it takes a while.
     ArticleFiles::Progress progress(const QString& text);
 

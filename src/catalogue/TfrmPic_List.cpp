@@ -112,10 +112,10 @@ void TfrmPic_List::showEvent(QShowEvent* event) {
 }
 
 void TfrmPic_List::myRef() {
-    const RowSet rs = DM().db().query(
-        QStringLiteral("select ID, AName from UArticle where (ID > 0) ") + theCondition +
-            QStringLiteral(" ORDER BY ID"),
-        theParams);
+    const RowSet rs =
+        DM().db().query(QStringLiteral("select ID, AName from UArticle where (ID > 0) ") +
+                            theCondition + QStringLiteral(" ORDER BY ID"),
+                        theParams);
     QList<qint64> ids;
     QStringList names;
     ids.reserve(rs.count());

@@ -29,15 +29,14 @@ void TfrmWJ_Do::BitBtn1Click() {
     }
     const QString target = ArticleFiles::downloadTarget(theFile, folder);
     const bool overwrite = !target.isEmpty() && QFileInfo::exists(target);
-    if (overwrite &&
-        !prompt::question(this,
-                          QDir::toNativeSeparators(target) +
-                              QStringLiteral(" 已存在，要替换它吗？"),
-                          QStringLiteral("下载"), false))
+    if (overwrite && !prompt::question(this,
+                                       QDir::toNativeSeparators(target) +
+                                           QStringLiteral(" 已存在，要替换它吗？"),
+                                       QStringLiteral("下载"), false))
         return;
     QString error;
-    if (!ArticleFiles::download(LoginContext::current().AppPath, theFile, folder, overwrite,
-                                &error, progress(QStringLiteral("正在下载文件……")))) {
+    if (!ArticleFiles::download(LoginContext::current().AppPath, theFile, folder, overwrite, &error,
+                                progress(QStringLiteral("正在下载文件……")))) {
         prompt::error(this, error);
         return;
     }

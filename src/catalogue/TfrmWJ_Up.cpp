@@ -32,8 +32,8 @@ void TfrmWJ_Up::BitBtn1Click() {
     bool done = false;
     SlotGuard::run(this, [&] {
         QString error;
-        done = ArticleFiles::upload(DM().db(), LoginContext::current().AppPath,
-                                    theAID.toLongLong(), pathBox()->text(), &error,
+        done = ArticleFiles::upload(DM().db(), LoginContext::current().AppPath, theAID.toLongLong(),
+                                    pathBox()->text(), &error,
                                     progress(QStringLiteral("正在上传文件……")));
         if (!done)
             prompt::error(this, error);

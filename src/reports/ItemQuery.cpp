@@ -1,25 +1,30 @@
 #include "reports/ItemQuery.h"
 
 #include "data/Database.h"
+#include "data/Dialect.h"
 
 namespace ItemQuery {
 
 SqlCondition condition(const Filters& f) {
     SqlCondition c;
-    const auto like = [](const QString& text) {
-        return QVariant(QLatin1Char('%') + text + QLatin1Char('%'));
-    };
+    // Typed text is matched as it stands: its own % and _ are no wildcards.
+    const auto like = [](const QString& text) { return QVariant(Dialect::contains(text)); };
+    const QString escape = Dialect::likeEscape();
     if (!f.type.isEmpty())
         c.add(QStringLiteral(" AND (AType = ?)"), {f.type});
     if (!f.name.isEmpty())
-        c.add(QStringLiteral(" AND ((AName like ?) OR (thePY like ?))"),
-              {like(f.name), like(f.name)});
+        // Pinyin codes are stored upper-case.
+        c.add(QStringLiteral(" AND ((AName like ?") + escape +
+                  QStringLiteral(") OR (thePY like ?") + escape + QStringLiteral("))"),
+              {like(f.name), like(f.name.toUpper())});
     if (!f.standard.isEmpty())
-        c.add(QStringLiteral(" AND (AStandard like ?)"), {like(f.standard)});
+        c.add(QStringLiteral(" AND (AStandard like ?") + escape + QStringLiteral(")"),
+              {like(f.standard)});
     if (!f.remark.isEmpty())
-        c.add(QStringLiteral(" AND (Remark like ?)"), {like(f.remark)});
+        c.add(QStringLiteral(" AND (Remark like ?") + escape + QStringLiteral(")"),
+              {like(f.remark)});
     if (!f.code.isEmpty())
-        c.add(QStringLiteral(" AND (theNum like ?)"), {like(f.code)});
+        c.add(QStringLiteral(" AND (theNum like ?") + escape + QStringLiteral(")"), {like(f.code)});
     return c;
 }
 

@@ -44,8 +44,8 @@ TfrmArticle_Q::TfrmArticle_Q(QWidget* parent)
 
     auto* group = new QGroupBox(QStringLiteral("物品查询"), this);
     auto* boxes = new QGridLayout(group);
-    const auto place = [&](const char* caption, QWidget* box, const char* name, int row,
-                           int column, int span = 1) {
+    const auto place = [&](const char* caption, QWidget* box, const char* name, int row, int column,
+                           int span = 1) {
         box->setObjectName(QLatin1String(name));
         auto* label = new QLabel(QString::fromUtf8(caption), group);
         label->setBuddy(box);
@@ -157,9 +157,8 @@ void TfrmArticle_Q::BitBtn1Click() {
     count_->setText(QStringLiteral("物品数量：%1").arg(model_->dataRowCount()));
     if (grid_->contextMenuPolicy() != Qt::CustomContextMenu) {
         grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-            menu_->popup(grid_->viewport()->mapToGlobal(at));
-        });
+        connect(grid_, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { menu_->popup(grid_->viewport()->mapToGlobal(at)); });
     }
     // The item worked on stays current when it is still listed.
     int row = model_->dataRowCount() > 0 ? 0 : -1;
@@ -218,9 +217,12 @@ void TfrmArticle_Q::BitBtn3Click() {
 void TfrmArticle_Q::BitBtn4Click() {
     if (!hasCurrent())
         return;
-    const QrItemLabel label{current(codeColumn),          current(QStringLiteral("物品分类")),
-                            current(nameColumn),          current(QStringLiteral("规格型号")),
-                            current(QStringLiteral("单位")), current(QStringLiteral("单价"))};
+    const QrItemLabel label{current(codeColumn),
+                            current(QStringLiteral("物品分类")),
+                            current(nameColumn),
+                            current(QStringLiteral("规格型号")),
+                            current(QStringLiteral("单位")),
+                            current(QStringLiteral("单价"))};
     const QString dataDir = LoginContext::current().AppPath;
     QString error;
     if (!label.writePicture(dataDir, &error)) {

@@ -47,18 +47,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BitBtn2Click(); // Excel
-    void BitBtn3Click(); // 条码
-    void BitBtn4Click(); // 二维码
-    void N_MClick();     // 修改
-    void N_PYClick();    // 修改拼音码
-    void N_FJClick();    // 附件管理
-    void N_YJClick();    // 预警设置
-    void N_PicClick();   // 图片管理
-    void N_PicVClick();  // 查看图片
-    void N_PicLClick();  // 图片列表
-    void N_DownClick();  // 文件下载
-    void N_DelClick();   // 删除
+    void BitBtn2Click();  // Excel
+    void BitBtn3Click();  // 条码
+    void BitBtn4Click();  // 二维码
+    void N_MClick();      // 修改
+    void N_PYClick();     // 修改拼音码
+    void N_FJClick();     // 附件管理
+    void N_YJClick();     // 预警设置
+    void N_PicClick();    // 图片管理
+    void N_PicVClick();   // 查看图片
+    void N_PicLClick();   // 图片列表
+    void N_DownClick();   // 文件下载
+    void N_DelClick();    // 删除
     void N_DelAllClick(); // 全部删除
     void buildMenu();
     void closeWindow();

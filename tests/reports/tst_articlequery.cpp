@@ -85,7 +85,7 @@ void tst_articlequery::queryAndDeleteAll() {
     QTest::keyClicks(w.nameBox(), "bs");
     QTest::keyClick(w.nameBox(), Qt::Key_Return);
     QCOMPARE(listed(w), (QStringList{"GJ-1", "GJ-2"}));
-    QCOMPARE(w.condition().params, QVariantList({"%bs%", "%bs%"}));
+    QCOMPARE(w.condition().params, QVariantList({"%bs%", "%BS%"}));
 
     // Without the right, 全部删除 does nothing and asks nothing.
     LoginContext::current().RightDelete = "否";

@@ -71,20 +71,56 @@ void tst_itemquery::filters_data() {
     QTest::addColumn<QString>("remark");
     QTest::addColumn<QStringList>("expected");
     // Ordered by category, then name.
-    QTest::newRow("all") << "" << "" << "" << "" << ""
-                         << QStringList{"GJ-1", "GJ-2", "WJ-1", "WJ-2", "DQ-1"};
-    QTest::newRow("category") << "" << "文具" << "" << "" << ""
-                              << QStringList{"WJ-1", "WJ-2"};
-    QTest::newRow("name") << "" << "" << "笔" << "" << "" << QStringList{"GJ-2", "WJ-1", "WJ-2"};
-    QTest::newRow("pinyin") << "" << "" << "bs" << "" << "" << QStringList{"GJ-1", "GJ-2"};
-    QTest::newRow("name and category") << "" << "工具" << "笔" << "" << ""
-                                       << QStringList{"GJ-2"};
-    QTest::newRow("specification") << "" << "" << "" << "寸" << "" << QStringList{"GJ-1"};
-    QTest::newRow("remark with quote") << "" << "" << "" << "" << "O'Neil"
-                                       << QStringList{"GJ-1"};
-    QTest::newRow("code part") << "J-" << "" << "" << "" << ""
-                               << QStringList{"GJ-1", "GJ-2", "WJ-1", "WJ-2"};
-    QTest::newRow("quote is a value") << "' OR '1'='1" << "" << "" << "" << "" << QStringList{};
+    QTest::newRow("all") << ""
+                         << ""
+                         << ""
+                         << ""
+                         << "" << QStringList{"GJ-1", "GJ-2", "WJ-1", "WJ-2", "DQ-1"};
+    QTest::newRow("category") << ""
+                              << "文具"
+                              << ""
+                              << ""
+                              << "" << QStringList{"WJ-1", "WJ-2"};
+    QTest::newRow("name") << ""
+                          << ""
+                          << "笔"
+                          << ""
+                          << "" << QStringList{"GJ-2", "WJ-1", "WJ-2"};
+    QTest::newRow("pinyin") << ""
+                            << ""
+                            << "bs"
+                            << ""
+                            << "" << QStringList{"GJ-1", "GJ-2"};
+    QTest::newRow("name and category") << ""
+                                       << "工具"
+                                       << "笔"
+                                       << ""
+                                       << "" << QStringList{"GJ-2"};
+    QTest::newRow("specification") << ""
+                                   << ""
+                                   << ""
+                                   << "寸"
+                                   << "" << QStringList{"GJ-1"};
+    QTest::newRow("remark with quote") << ""
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "O'Neil" << QStringList{"GJ-1"};
+    QTest::newRow("code part") << "J-"
+                               << ""
+                               << ""
+                               << ""
+                               << "" << QStringList{"GJ-1", "GJ-2", "WJ-1", "WJ-2"};
+    QTest::newRow("wildcard is a character") << "_J"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "" << QStringList{};
+    QTest::newRow("quote is a value") << "' OR '1'='1"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "" << QStringList{};
 }
 
 void tst_itemquery::filters() {
