@@ -28,14 +28,17 @@ SqlCondition condition(const Filters& f) {
     return c;
 }
 
+QString listSql(const SqlCondition& condition) {
+    return QStringLiteral("select theNum as 物品编码, AType as 物品分类, "
+                          "AName as 物品名称, AStandard as 规格型号, "
+                          "AUnit as 单位, APrice as 单价, "
+                          "FJCount as 附件数量, Remark as 备注, ID "
+                          "from UArticle Where (ID>0)") +
+           condition.text + QStringLiteral(" order by AType, AName");
+}
+
 RowSet list(Database& db, const SqlCondition& condition) {
-    return db.query(QStringLiteral("select theNum as 物品编码, AType as 物品分类, "
-                                   "AName as 物品名称, AStandard as 规格型号, "
-                                   "AUnit as 单位, APrice as 单价, "
-                                   "FJCount as 附件数量, Remark as 备注, ID "
-                                   "from UArticle Where (ID>0)") +
-                        condition.text + QStringLiteral(" order by AType, AName"),
-                    condition.params);
+    return db.query(listSql(condition), condition.params);
 }
 
 void deleteItems(Database& db, const QList<qint64>& ids) {

@@ -25,6 +25,9 @@ struct Filters {
 // remark, code), each value bound.
 SqlCondition condition(const Filters& f);
 
+// The list statement with the condition appended.
+QString listSql(const SqlCondition& condition);
+
 // Columns 物品编码, 物品分类, 物品名称, 规格型号, 单位, 单价, 附件数量, 备注, ID,
 // ordered by category and name.
 RowSet list(Database& db, const SqlCondition& condition);
