@@ -24,6 +24,8 @@
 #include "platform/Prompt.h"
 #include "queries/DocumentQueryWindow.h"
 #include "widgets/FilterBox.h"
+#include "reports/ItemQuery.h"
+#include "reports/TfrmArticle_Q.h"
 #include "widgets/EditCycle.h"
 #include "widgets/MasterEditor.h"
 #include "widgets/RowSetModel.h"
@@ -35,6 +37,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -395,6 +399,37 @@ int main(int argc, char* argv[]) {
                 1.5, 0);
             add(QStringLiteral("物品管理 sort by 物品名称"), median(ps), median(bs), 1.5, 300,
                 QStringLiteral("bare is the keys and the sort alone; the grid's relayout and repaint come on top"));
+        }
+
+        // Item query: "查询" with nothing typed (every item), then with a
+        // name fragment, each with the first paint.
+        {
+            const struct {
+                const char* name;
+                const char* typed;
+            } cases[] = {{"物品查询 all items", ""}, {"物品查询 name fragment", "笔"}};
+            for (const auto& c : cases) {
+                const QString typed = QString::fromUtf8(c.typed);
+                const SqlCondition condition =
+                    ItemQuery::condition({QString(), QString(), typed, QString(), QString()});
+                p.clear();
+                b.clear();
+                for (int i = 0; i < runs; ++i) {
+                    main.openWindow(QStringLiteral("TfrmArticle_Q"), QString(), true);
+                    paintNow(&main);
+                    auto* query = main.findChild<TfrmArticle_Q*>();
+                    query->nameBox()->setText(typed);
+                    p.push_back(timeOnce([&] {
+                        query->queryButton()->click();
+                        paintNow(&main);
+                    }));
+                    closeAll();
+                    b.push_back(timeOnce(
+                        [&] { bare.run(ItemQuery::listSql(condition), condition.params); }));
+                }
+                add(QString::fromUtf8(c.name), median(p), median(b), 1.5, 300,
+                    QStringLiteral("grid and first paint on top of the rows"));
+            }
         }
 
         // Every other master editor.

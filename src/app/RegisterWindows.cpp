@@ -33,6 +33,10 @@
 #include "documents/TfrmOut_LY.h"
 #include "documents/TfrmOut_TH.h"
 #include "queries/DocumentForms.h"
+#include "catalogue/ArticleFileWindows.h"
+#include "catalogue/TfrmArticle_M.h"
+#include "documents/EntryWindow.h"
+#include "reports/TfrmArticle_Q.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -95,4 +99,8 @@ void registerWindows() {
             [](QWidget* parent, const QString&) { return new TfrmRecover(parent); });
     reg.add("TfrmClean", CommandRegistry::Kind::Modal,
             [](QWidget* parent, const QString&) { return new TfrmClean(parent); });
+    // Item pictures and attached files, from the item lists and the entry grids.
+    ArticleFileWindows::useStandardWindows();
+    EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
+    reg.add("TfrmArticle_Q", CommandRegistry::Kind::Child, makeChild<TfrmArticle_Q>);
 }
