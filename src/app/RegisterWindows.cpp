@@ -8,10 +8,16 @@
 #include "admin/TfrmStorage.h"
 #include "app/CommandRegistry.h"
 #include "catalogue/TfrmArticle_M.h"
+#include "documents/EntryWindow.h"
+#include "documents/TfrmIN_CG.h"
+#include "queries/DocumentForms.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
     return new Window;
+}
+template <typename Window> QWidget* makeModal(QWidget* parent, const QString&) {
+    return new Window(parent);
 }
 } // namespace
 
@@ -27,4 +33,9 @@ void registerWindows() {
             [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
+    // Document entry: every entry window prints what it saved into the preview.
+    EntryWindow::setPrinter([](QWidget* parent, const DocumentKind& kind, const QString& number) {
+        DocumentForms::print(kind.header, number, parent);
+    });
+    reg.add("TfrmIN_CG", CommandRegistry::Kind::Modal, makeModal<TfrmIN_CG>);
 }

@@ -397,6 +397,7 @@ void EntryWindow::saved(const QString& number) {
     clearHeader();
     gridSetUp();
     firstBox()->setFocus();
+    emit documentSaved(number);
 }
 
 void EntryWindow::viewPicture() {
