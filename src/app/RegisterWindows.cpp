@@ -9,7 +9,11 @@
 #include "app/CommandRegistry.h"
 #include "catalogue/TfrmArticle_M.h"
 #include "documents/EntryWindow.h"
+#include "documents/TfrmDB_In.h"
 #include "documents/TfrmIN_CG.h"
+#include "documents/TfrmIn_BY.h"
+#include "documents/TfrmIn_GH.h"
+#include "documents/TfrmSQ_In.h"
 #include "queries/DocumentForms.h"
 
 namespace {
@@ -37,5 +41,9 @@ void registerWindows() {
     EntryWindow::setPrinter([](QWidget* parent, const DocumentKind& kind, const QString& number) {
         DocumentForms::print(kind.header, number, parent);
     });
+    reg.add("TfrmSQ_In", CommandRegistry::Kind::Modal, makeModal<TfrmSQ_In>);
     reg.add("TfrmIN_CG", CommandRegistry::Kind::Modal, makeModal<TfrmIN_CG>);
+    reg.add("TfrmIn_GH", CommandRegistry::Kind::Modal, makeModal<TfrmIn_GH>);
+    reg.add("TfrmDB_In", CommandRegistry::Kind::Modal, makeModal<TfrmDB_In>);
+    reg.add("TfrmIn_BY", CommandRegistry::Kind::Modal, makeModal<TfrmIn_BY>);
 }
