@@ -35,10 +35,11 @@ Result read(const QString& path) {
         r.error = reader.errorText();
         r.rows.clear();
     } else if (count > EntryLines::lastLine) {
-        r.error = QStringLiteral("该文件的工作表 Sheet1 有 %1 行物品信息，一张采购入库单最多 %2 行，"
-                                 "未导入任何一行。请分成几个文件导入。")
-                      .arg(count)
-                      .arg(EntryLines::lastLine);
+        r.error =
+            QStringLiteral("该文件的工作表 Sheet1 有 %1 行物品信息，一张采购入库单最多 %2 行，"
+                           "未导入任何一行。请分成几个文件导入。")
+                .arg(count)
+                .arg(EntryLines::lastLine);
         r.rows.clear();
     }
     return r;

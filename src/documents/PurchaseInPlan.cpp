@@ -49,9 +49,10 @@ void PurchaseInPlan::writeFirst(Database& db) {
     supplierId_ = supplier.id;
     if (!supplierId_.isEmpty())
         return;
-    const RowSet found = db.query(
-        QStringLiteral("Select ID from UMerchant Where MName=? order by ID") + Dialect::firstRowOnly(),
-        {supplier.name});
+    const RowSet found =
+        db.query(QStringLiteral("Select ID from UMerchant Where MName=? order by ID") +
+                     Dialect::firstRowOnly(),
+                 {supplier.name});
     if (!found.isEmpty()) {
         supplierId_ = found.text(0, QStringLiteral("ID"));
         return;
@@ -73,9 +74,10 @@ void PurchaseInPlan::writeHeader(Database& db, const QString& number) {
 }
 
 qint64 PurchaseInPlan::itemFor(Database& db, const SaveLine& line) {
-    const RowSet found = db.query(
-        QStringLiteral("select ID from UArticle Where theNum=? order by ID") + Dialect::firstRowOnly(),
-        {line.code()});
+    const RowSet found =
+        db.query(QStringLiteral("select ID from UArticle Where theNum=? order by ID") +
+                     Dialect::firstRowOnly(),
+                 {line.code()});
     if (!found.isEmpty())
         return found.text(0, QStringLiteral("ID")).toLongLong();
     return Dialect::insertReturningId(

@@ -22,7 +22,8 @@ TfrmDB_In::TfrmDB_In(QWidget* parent)
                                   {QStringLiteral("经  办  人："), handler_}}}),
                     headerGroup(this, QStringLiteral("其他信息"),
                                 {{{QStringLiteral("备        注："), remarkBox()}}}));
-    setHelp(QStringLiteral("温馨提示：经办人 按回车或鼠标双击即可选择，如经办人为 张三 ，录入 ZS 按回车"));
+    setHelp(QStringLiteral(
+        "温馨提示：经办人 按回车或鼠标双击即可选择，如经办人为 张三 ，录入 ZS 按回车"));
     // The lines carry the stock of the source; another source empties them.
     connect(source_, &QComboBox::activated, this, [this] {
         lines().reset();

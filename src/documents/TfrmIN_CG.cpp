@@ -30,19 +30,18 @@ TfrmIN_CG::TfrmIN_CG(QWidget* parent)
 
     QWidget* suppliers =
         headerGroup(this, QStringLiteral("供应商信息"),
-              {{{QStringLiteral("商家名称："), supplierBox(QStringLiteral("MName"))},
-                {QString(), supplierHint()}},
-               {{QStringLiteral("电话号码："), supplierBox(QStringLiteral("MPhone"))},
-                {QStringLiteral("联  系  人："), supplierBox(QStringLiteral("MProson"))}},
-               {{QStringLiteral("地        址："), supplierBox(QStringLiteral("MAddress"))},
-                {QStringLiteral("备        注："), supplierBox(QStringLiteral("MRemark"))}},
-               {{QString(), import_}}});
-    QWidget* purchase = headerGroup(this, QStringLiteral("采购信息"),
-                              {{{QStringLiteral("采购日期："), dateBox()},
-                                {QStringLiteral("采  购  人："), purchaser_}},
-                               {{QStringLiteral("经  办  人："), handler_},
-                                {QStringLiteral("入库仓库："), warehouse_}},
-                               {{QStringLiteral("备        注："), remarkBox()}}});
+                    {{{QStringLiteral("商家名称："), supplierBox(QStringLiteral("MName"))},
+                      {QString(), supplierHint()}},
+                     {{QStringLiteral("电话号码："), supplierBox(QStringLiteral("MPhone"))},
+                      {QStringLiteral("联  系  人："), supplierBox(QStringLiteral("MProson"))}},
+                     {{QStringLiteral("地        址："), supplierBox(QStringLiteral("MAddress"))},
+                      {QStringLiteral("备        注："), supplierBox(QStringLiteral("MRemark"))}},
+                     {{QString(), import_}}});
+    QWidget* purchase = headerGroup(
+        this, QStringLiteral("采购信息"),
+        {{{QStringLiteral("采购日期："), dateBox()}, {QStringLiteral("采  购  人："), purchaser_}},
+         {{QStringLiteral("经  办  人："), handler_}, {QStringLiteral("入库仓库："), warehouse_}},
+         {{QStringLiteral("备        注："), remarkBox()}}});
     // Supplier above the grid, the purchase below it.
     placeAroundGrid(this, grid(), suppliers, purchase);
     setHelp(QStringLiteral(

@@ -154,7 +154,11 @@ private slots:
         stockWithLedger(db, pen, 1, 10);
         stockWithLedger(db, pen, store2, 1);
         EntryLines lines(EntryKind::of("db"));
-        lines.fill(1, {{1, "0001"}, {2, "钢笔"}, {5, "2.5"}, {6, "4"}, {9, QString::number(pen)},
+        lines.fill(1, {{1, "0001"},
+                       {2, "钢笔"},
+                       {5, "2.5"},
+                       {6, "4"},
+                       {9, QString::number(pen)},
                        {10, "10"}});
         TransferPlan plan = transfer("1", QString::number(store2));
         const SaveResult r = DocumentSave::run(db, lines, plan, false);
@@ -185,10 +189,18 @@ private slots:
         QTest::addColumn<QString>("destination");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("message");
-        QTest::newRow("to itself") << "1" << "1" << "调拨仓库 不能和 入库仓库 相同！";
-        QTest::newRow("no destination") << "" << "1" << "入库仓库 不能为空！请选择 入库仓库！";
-        QTest::newRow("count 0, code only") << "2" << "0" << "0001 数量不能小于或等于0！";
-        QTest::newRow("short stock") << "2" << "10.5" << "0001 钢笔 的库存不足，不能调拨！";
+        QTest::newRow("to itself") << "1"
+                                   << "1"
+                                   << "调拨仓库 不能和 入库仓库 相同！";
+        QTest::newRow("no destination") << ""
+                                        << "1"
+                                        << "入库仓库 不能为空！请选择 入库仓库！";
+        QTest::newRow("count 0, code only") << "2"
+                                            << "0"
+                                            << "0001 数量不能小于或等于0！";
+        QTest::newRow("short stock") << "2"
+                                     << "10.5"
+                                     << "0001 钢笔 的库存不足，不能调拨！";
     }
 
     void transferRefusals() {
@@ -218,8 +230,9 @@ private slots:
         const qint64 pen = addItem(db, "0001", "钢笔", "GB");
         stockWithLedger(db, pen, 1, 3);
         EntryLines lines(EntryKind::of("sq"));
-        lines.fill(1, {{1, "0001"}, {2, "钢笔"}, {5, "2"}, {6, "7"}, {8, "蓝色"},
-                       {9, QString::number(pen)}});
+        lines.fill(
+            1,
+            {{1, "0001"}, {2, "钢笔"}, {5, "2"}, {6, "7"}, {8, "蓝色"}, {9, QString::number(pen)}});
         RequestPlan plan;
         plan.required = {{"张三", "申请人 不能为空！请选择 申请人！", "requester"}};
         plan.documentDate = "2024-04-19";

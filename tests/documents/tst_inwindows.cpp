@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
+#include "WindowTestHelpers.h"
 #include "data/LoginContext.h"
 #include "data/StockLedgerCheck.h"
 #include "documents/EntryGrid.h"
@@ -20,16 +21,6 @@
 using namespace docfixture;
 
 namespace {
-
-void showActive(QWidget* w) {
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-QString focusName() {
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
 
 void defaults() {
     RunDefaults& d = RunDefaults::current();
@@ -61,8 +52,8 @@ private slots:
         db.exec("insert into UOut_JC_Bill(theNum, AID, SID, theCount, myID, thePrice, theDel, "
                 "GHCount, theGH) values('2404020001', ?, 1, 5, 1, 2, 0, 1, 7)",
                 {pen});
-        const RowSet open = PickerQueries::openLines(db, PickerQueries::borrowLines, "张三",
-                                                     "0001", {});
+        const RowSet open =
+            PickerQueries::openLines(db, PickerQueries::borrowLines, "张三", "0001", {});
         QCOMPARE(open.count(), 1);
 
         TfrmIn_GH w;
@@ -159,8 +150,8 @@ private slots:
         QCOMPARE(w.approver()->text(), QStringLiteral("王五"));
         QCOMPARE(w.warehouse()->currentText(), QStringLiteral("物品仓库"));
         w.approver()->clear();
-        w.lines().fill(1, {{1, "0001"}, {2, "钢笔"}, {5, "1.5"}, {6, "2"},
-                           {9, QString::number(pen)}});
+        w.lines().fill(1,
+                       {{1, "0001"}, {2, "钢笔"}, {5, "1.5"}, {6, "2"}, {9, QString::number(pen)}});
         w.saveButton()->click();
         QCOMPARE(prompt->lastText(), QStringLiteral("审批人 不能为空！请选择 审批人！"));
         w.approver()->setText("王五");

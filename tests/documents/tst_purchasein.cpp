@@ -32,8 +32,14 @@ PurchaseInPlan purchase(const QString& supplier = "晨光文具") {
 void putLine(EntryLines& lines, int row, const QString& code, const QString& name,
              const QString& price, const QString& count, const QString& aid = QString(),
              const QString& requestLine = QString()) {
-    lines.fill(row, {{1, code}, {2, name}, {3, "24/6"}, {4, "盒"}, {5, price}, {6, count},
-                     {9, aid}, {10, requestLine}});
+    lines.fill(row, {{1, code},
+                     {2, name},
+                     {3, "24/6"},
+                     {4, "盒"},
+                     {5, price},
+                     {6, count},
+                     {9, aid},
+                     {10, requestLine}});
 }
 
 // Every table a purchase writes, as one text.
@@ -45,17 +51,6 @@ QString written(Database& db) {
         << db.scalar("select group_concat(APrice) from UArticle").toString()
         << db.scalar("select group_concat(theCG) from USQ_Bill").toString();
     return out.join(' ');
-}
-
-// A python3 with xlwt, for the .xls fixtures.
-QString pythonWithXlwt() {
-    for (const QString& exe : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess p;
-        p.start(exe, {"-c", "import xlwt"});
-        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return exe;
-    }
-    return QString();
 }
 
 // The rows as an .xls file (through xlwt) or an .xlsx file (libxlsxwriter):
@@ -73,14 +68,14 @@ bool writeSheet(const QString& path, const fixtures::Rows& rows) {
                            "    for c, v in enumerate(row):\n"
                            "        sheet.write(r, c, v)\n"
                            "book.save(sys.argv[1])\n";
-    const QString python = pythonWithXlwt();
+    const QString python = fixtures::pythonWithXlwt();
     return !python.isEmpty() &&
-           QProcess::execute(python, {"-c", script, path,
-                                      QString::fromUtf8(QJsonDocument(json).toJson())}) == 0;
+           QProcess::execute(
+               python, {"-c", script, path, QString::fromUtf8(QJsonDocument(json).toJson())}) == 0;
 }
 
-const QVariantList headerRow = {"备注", "数量", "多余列", "物品名称", "单价", "物品编码",
-                                "金额", "单位", "规格型号"};
+const QVariantList headerRow = {"备注",     "数量", "多余列", "物品名称", "单价",
+                                "物品编码", "金额", "单位",   "规格型号"};
 
 } // namespace
 
@@ -168,16 +163,22 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("row");
-        QTest::newRow("supplier") << 0 << "商家名称 不能为空！请录入 商家名称！" << "MName" << -1;
-        QTest::newRow("purchaser") << 1 << "采购人 不能为空！请选择 采购人！" << "purchaser" << -1;
-        QTest::newRow("handler") << 2 << "经办人 不能为空！请选择 经办人！" << "handler" << -1;
-        QTest::newRow("warehouse") << 3 << "入库仓库 不能为空！请选择 入库仓库！" << "warehouse"
-                                   << -1;
-        QTest::newRow("no line") << 4 << "采购入库明细 不能为空！" << "grid" << -1;
-        QTest::newRow("price before count of a later line")
-            << 5 << "N-1 单价 不能为空！" << "grid" << 2;
-        QTest::newRow("empty count") << 6 << "N-1 数量 不能为空！" << "grid" << 2;
-        QTest::newRow("count 0") << 7 << "N-1 新物品 数量不能小于或等于0！" << "grid" << 2;
+        QTest::newRow("supplier") << 0 << "商家名称 不能为空！请录入 商家名称！"
+                                  << "MName" << -1;
+        QTest::newRow("purchaser") << 1 << "采购人 不能为空！请选择 采购人！"
+                                   << "purchaser" << -1;
+        QTest::newRow("handler") << 2 << "经办人 不能为空！请选择 经办人！"
+                                 << "handler" << -1;
+        QTest::newRow("warehouse") << 3 << "入库仓库 不能为空！请选择 入库仓库！"
+                                   << "warehouse" << -1;
+        QTest::newRow("no line") << 4 << "采购入库明细 不能为空！"
+                                 << "grid" << -1;
+        QTest::newRow("price before count of a later line") << 5 << "N-1 单价 不能为空！"
+                                                            << "grid" << 2;
+        QTest::newRow("empty count") << 6 << "N-1 数量 不能为空！"
+                                     << "grid" << 2;
+        QTest::newRow("count 0") << 7 << "N-1 新物品 数量不能小于或等于0！"
+                                 << "grid" << 2;
     }
 
     // In order, each refusal before anything is written: no supplier, no
@@ -225,10 +226,10 @@ private slots:
         QFETCH(QString, file);
         QTemporaryDir dir;
         const QString path = dir.filePath(file);
-        QVERIFY(writeSheet(path, {headerRow,
-                                  {"加急", "3", "x", "铅笔（HB）", 1.5, "0012", "4.5", "支", "HB"},
-                                  {QVariant(), 2, "y", "订书机", "12.25", "A-07", 24.5, "台",
-                                   QVariant()}}));
+        QVERIFY(writeSheet(
+            path, {headerRow,
+                   {"加急", "3", "x", "铅笔（HB）", 1.5, "0012", "4.5", "支", "HB"},
+                   {QVariant(), 2, "y", "订书机", "12.25", "A-07", 24.5, "台", QVariant()}}));
         const PurchaseImport::Result r = PurchaseImport::read(path);
         QCOMPARE(r.error, QString());
         QCOMPARE(r.rows.size(), 2);
@@ -243,10 +244,10 @@ private slots:
             first << lines.cell(1, c);
             second << lines.cell(2, c);
         }
-        QCOMPARE(first, QStringList({"0012", "铅笔（HB）", "HB", "支", "1.5", "3", "4.5", "加急",
-                                     "", ""}));
-        QCOMPARE(second, QStringList({"A-07", "订书机", "", "台", "12.25", "2", "24.5", "", "77",
-                                      "88"}));
+        QCOMPARE(first, QStringList(
+                            {"0012", "铅笔（HB）", "HB", "支", "1.5", "3", "4.5", "加急", "", ""}));
+        QCOMPARE(second,
+                 QStringList({"A-07", "订书机", "", "台", "12.25", "2", "24.5", "", "77", "88"}));
         QCOMPARE(lines.cell(3, 9), QStringLiteral("99"));
     }
 

@@ -4,6 +4,7 @@
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "Typing.h"
+#include "WindowTestHelpers.h"
 #include "data/LoginContext.h"
 #include "data/StockLedgerCheck.h"
 #include "documents/EntryGrid.h"
@@ -19,27 +20,6 @@
 using namespace docfixture;
 
 namespace {
-
-void showActive(QWidget* w) {
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-ModalAnswer inPicker(const char* name, QList<Qt::Key> keys) {
-    return ModalAnswer([name, keys](QWidget* w) {
-        if (!w || w->objectName() != QLatin1String(name)) {
-            qWarning("expected the picker %s", name);
-            if (w && w->inherits("PickerDialog"))
-                static_cast<QDialog*>(w)->reject();
-            return false;
-        }
-        QWidget* grid = w->findChild<SortableGrid*>();
-        for (Qt::Key k : keys)
-            QTest::keyClick(grid, k);
-        return true;
-    });
-}
 
 struct Sample {
     qint64 pencil, pencilCase, eraser;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QList>
 #include <QPair>
+#include <QProcess>
 #include <QString>
 #include <QVariant>
 
@@ -30,6 +31,18 @@ inline QByteArray zipEntry(const QString& path, const QString& name) {
     }
     zip_discard(zip);
     return out;
+}
+
+// A python3 that has xlwt (the Debian one when another python3 comes first),
+// for .xls fixtures; empty when there is none.
+inline QString pythonWithXlwt() {
+    for (const QString& exe : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess p;
+        p.start(exe, {QStringLiteral("-c"), QStringLiteral("import xlwt")});
+        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return exe;
+    }
+    return QString();
 }
 
 using Rows = QList<QVariantList>;
