@@ -42,7 +42,12 @@ void registerWindows() {
         DocumentForms::print(kind.header, number, parent);
     });
     reg.add("TfrmSQ_In", CommandRegistry::Kind::Modal, makeModal<TfrmSQ_In>);
-    reg.add("TfrmIN_CG", CommandRegistry::Kind::Modal, makeModal<TfrmIN_CG>);
+    // The option is a request number to turn into a purchase.
+    reg.add("TfrmIN_CG", CommandRegistry::Kind::Modal, [](QWidget* parent, const QString& option) {
+        auto* w = new TfrmIN_CG(parent);
+        w->theSQNum = option;
+        return w;
+    });
     reg.add("TfrmIn_GH", CommandRegistry::Kind::Modal, makeModal<TfrmIn_GH>);
     reg.add("TfrmDB_In", CommandRegistry::Kind::Modal, makeModal<TfrmDB_In>);
     reg.add("TfrmIn_BY", CommandRegistry::Kind::Modal, makeModal<TfrmIn_BY>);
