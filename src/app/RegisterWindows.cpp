@@ -8,6 +8,9 @@
 #include "admin/TfrmStorage.h"
 #include "app/CommandRegistry.h"
 #include "catalogue/TfrmArticle_M.h"
+#include "catalogue/TfrmIn_A.h"
+#include "catalogue/TfrmIn_G.h"
+#include "catalogue/TfrmIn_P.h"
 #include "documents/EntryWindow.h"
 #include "documents/TfrmDB_In.h"
 #include "documents/TfrmIN_CG.h"
@@ -51,4 +54,8 @@ void registerWindows() {
     reg.add("TfrmIn_GH", CommandRegistry::Kind::Modal, makeModal<TfrmIn_GH>);
     reg.add("TfrmDB_In", CommandRegistry::Kind::Modal, makeModal<TfrmDB_In>);
     reg.add("TfrmIn_BY", CommandRegistry::Kind::Modal, makeModal<TfrmIn_BY>);
+    // Spreadsheet imports.
+    reg.add("TfrmIn_A", CommandRegistry::Kind::Modal, makeModal<TfrmIn_A>);
+    reg.add("TfrmIn_P", CommandRegistry::Kind::Modal, makeModal<TfrmIn_P>);
+    reg.add("TfrmIn_G", CommandRegistry::Kind::Modal, makeModal<TfrmIn_G>);
 }

@@ -1,14 +1,11 @@
-#include "../platform/sheet/SheetFixtures.h"
 #include "DocumentFixture.h"
+#include "SheetFiles.h"
 #include "TestDatabase.h"
 #include "data/GetPY.h"
 #include "data/StockLedgerCheck.h"
 #include "documents/PurchaseImport.h"
 #include "documents/PurchaseInPlan.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,22 +53,8 @@ QString written(Database& db) {
 // The rows as an .xls file (through xlwt) or an .xlsx file (libxlsxwriter):
 // texts stay texts, numbers numbers.
 bool writeSheet(const QString& path, const fixtures::Rows& rows) {
-    if (path.endsWith(".xlsx"))
-        return fixtures::writeXlsx(path, {{"Sheet1", rows}});
-    QJsonArray json;
-    for (const QVariantList& r : rows)
-        json << QJsonArray::fromVariantList(r);
-    const QString script = "import json, sys, xlwt\n"
-                           "book = xlwt.Workbook(encoding='utf-8')\n"
-                           "sheet = book.add_sheet('Sheet1')\n"
-                           "for r, row in enumerate(json.loads(sys.argv[2])):\n"
-                           "    for c, v in enumerate(row):\n"
-                           "        sheet.write(r, c, v)\n"
-                           "book.save(sys.argv[1])\n";
-    const QString python = fixtures::pythonWithXlwt();
-    return !python.isEmpty() &&
-           QProcess::execute(
-               python, {"-c", script, path, QString::fromUtf8(QJsonDocument(json).toJson())}) == 0;
+    return path.endsWith(".xlsx") ? fixtures::writeXlsx(path, {{"Sheet1", rows}})
+                                  : fixtures::writeXls(path, "Sheet1", rows);
 }
 
 const QVariantList headerRow = {"备注",     "数量", "多余列", "物品名称", "单价",

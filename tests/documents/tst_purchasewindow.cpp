@@ -1,7 +1,7 @@
-#include "../platform/sheet/SheetFixtures.h"
 #include "DocumentFixture.h"
 #include "ModalHelper.h"
 #include "ScriptedPrompt.h"
+#include "SheetFiles.h"
 #include "TestDatabase.h"
 #include "Typing.h"
 #include "WindowTestHelpers.h"

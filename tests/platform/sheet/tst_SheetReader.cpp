@@ -26,6 +26,7 @@ fixtures::Rows itemRows() {
     };
 }
 
+
 // An encrypted .xlsx in miniature: a compound file whose directory holds the
 // EncryptionInfo and EncryptedPackage streams (empty here).
 QByteArray encryptedPackage() {
