@@ -20,8 +20,15 @@ QString returnedTable(const SaveLine& line) {
 
 ReturnInPlan::ReturnInPlan() : StockDocumentPlan(EntryKind::of(QStringLiteral("gh"))) {}
 
+Refusal ReturnInPlan::checkHeader() {
+    returning_.clear();
+    return StockDocumentPlan::checkHeader();
+}
+
 Refusal ReturnInPlan::checkLine(Database& db, const SaveLine& line) {
     const QString table = returnedTable(line);
+    double& returning = returning_[table + QLatin1Char(' ') + line.cell(lineColumn)];
+    returning += line.count;
     double stillOut = 0;
     if (!table.isEmpty()) {
         const RowSet rows = db.query(
@@ -31,7 +38,7 @@ Refusal ReturnInPlan::checkLine(Database& db, const SaveLine& line) {
         if (!rows.isEmpty())
             stillOut = rows.number(0, QStringLiteral("SYCount"));
     }
-    if (NumberText::round4(line.count) > NumberText::round4(stillOut))
+    if (NumberText::round4(returning) > NumberText::round4(stillOut))
         return Refusal{line.code() + QLatin1Char(' ') + line.name() +
                            QStringLiteral(" 的归还数大于借用数！"),
                        QString()};

@@ -2,6 +2,8 @@
 
 #include "documents/StockDocumentPlan.h"
 
+#include <QHash>
+
 // The save of a return-in.  Each line returns part of a borrow or
 // requisition line (its table and ID in the hidden columns): the count goes
 // back into that line's warehouse and onto its GHCount.  How much is still
@@ -18,7 +20,13 @@ public:
     static constexpr int tableColumn = 12;
     static constexpr int lineColumn = 13;
 
+    Refusal checkHeader() override;
     QString stockWarehouse() const override { return QString(); }
+    // What the line and the lines before it return of one returned line
+    // may not exceed what is still out of it.
     Refusal checkLine(Database& db, const SaveLine& line) override;
     void writeLine(Database& db, const QString& number, int n, const SaveLine& line) override;
+
+private:
+    QHash<QString, double> returning_; // by table and line ID, in the save under way
 };

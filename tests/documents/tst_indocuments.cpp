@@ -86,6 +86,15 @@ private slots:
         const qint64 line = borrow(db, pen, store2, 5);
 
         ReturnInPlan plan = returnIn();
+        // One line twice in one document: together more than is out.
+        EntryLines twice = returnLines(db, "3");
+        for (int c = 1; c < twice.columnCount(); ++c)
+            twice.setCell(2, c, twice.cell(1, c));
+        const QString untouched = written(db);
+        QCOMPARE(DocumentSave::run(db, twice, plan, false).refusal.message,
+                 QStringLiteral("0001 钢笔 的归还数大于借用数！"));
+        QCOMPARE(written(db), untouched);
+
         EntryLines first = returnLines(db, "2");
         QCOMPARE(first.cell(1, ReturnInPlan::stillOutColumn), QStringLiteral("5"));
         QCOMPARE(DocumentSave::run(db, first, plan, false).status, SaveResult::Saved);
