@@ -65,6 +65,10 @@ public:
     void putSupplier(const SupplierChoice& supplier) override;
     void putPerson(const QString& target, const QString& name, const QString& department) override;
 
+signals:
+    // A document was saved, messaged, printed and the window reset.
+    void documentSaved(const QString& number);
+
 protected:
     EntryWindow(const EntryKind& kind, QWidget* parent);
 
@@ -99,6 +103,8 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Shows the lines as they are now, the cursor on the current cell.
+    void showLines();
 
 private:
     void load();
