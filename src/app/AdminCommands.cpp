@@ -37,6 +37,7 @@ const char* helpText =
     "                       程序运行时也可以备份。\n"
     "  restore FILE         用备份文件 FILE 恢复数据库；原来的数据保存为\n"
     "                       Data/db.edb.before-restore-<日期时间>。程序运行时不能恢复。\n"
+    "                       数据文件夹里还没有数据库，或者数据库已经打不开时，也可以恢复。\n"
     "  check                检查数据库的完整性，以及每个物品在每个仓库的库存是否与出入库流水一致；\n"
     "                       列出每一处不一致。一切正常时退出状态为 0。\n"
     "  reset-password USER  重新设置用户 USER 的登录密码。新密码从终端输入（不显示），\n"
@@ -97,9 +98,15 @@ int backup(Startup& startup, const QString& dir, const QString& fileArg) {
 }
 
 int restore(Startup& startup, const QString& dir, const QString& fileArg) {
-    // The lock keeps the program (and another restore) off the folder.
-    if (!useDataFolder(startup, dir) || !startup.acquireInstanceLock() || !startup.openDatabase())
+    // A folder without a database (a new machine) or with one that no longer
+    // opens can be restored into: that is what backups are for.  The lock
+    // keeps the program (and another restore) off the folder.
+    if (dir.trimmed().isEmpty())
+        return complain(QStringLiteral("数据文件夹不能为空。"));
+    if (!startup.prepareDataFolder(dir) || !startup.acquireInstanceLock())
         return failed;
+    if (QFileInfo::exists(Startup::databasePath()) && !startup.openDatabase())
+        complain(QStringLiteral("当前数据库无法打开；仍然用备份恢复，当前的数据库文件会保留下来。"));
     QString kept;
     try {
         kept = DatabaseBackup::restore(DM().db(), Startup::databasePath(),
@@ -108,7 +115,8 @@ int restore(Startup& startup, const QString& dir, const QString& fileArg) {
     } catch (const DatabaseError& e) {
         return complain(QStringLiteral("数据恢复失败！\n") + e.message());
     }
-    say(QStringLiteral("数据恢复成功。恢复前的数据保存在 %1。").arg(native(kept)));
+    say(kept.isEmpty() ? QStringLiteral("数据恢复成功。")
+                       : QStringLiteral("数据恢复成功。恢复前的数据保存在 %1。").arg(native(kept)));
     // The restored file opens as the program would open it (an older backup
     // is brought up to date here).
     return startup.openDatabase() ? ok : failed;

@@ -262,33 +262,58 @@ QString DatabaseBackup::restore(Database& live, const QString& livePath, const Q
             throw DatabaseError(QString(problem).replace(native(incoming), native(backupFile)) +
                                 QStringLiteral("\n当前数据没有改变。"));
 
-        // Everything written so far must be in the file itself before it is
-        // kept aside.
-        live.checkpoint();
-        live.close();
-        // The write-ahead log is removed when the last connection closes; one
-        // left means another program still has the database open.
-        if (QFileInfo::exists(livePath + QStringLiteral("-wal"))) {
-            live.open(livePath, key);
-            throw DatabaseError(QStringLiteral("数据库正被其他程序使用，不能恢复。当前数据没有改变。"));
+        const QString wal = livePath + QStringLiteral("-wal");
+        const QString shm = livePath + QStringLiteral("-shm");
+        const bool wasOpen = live.isOpen();
+        const auto reopen = [&] {
+            if (wasOpen)
+                live.open(livePath, key);
+        };
+        if (wasOpen) {
+            // Everything written so far must be in the file itself before it
+            // is kept aside.
+            live.checkpoint();
+            live.close();
+            // The write-ahead log is removed when the last connection closes;
+            // one left means another program still has the database open.
+            if (QFileInfo::exists(wal)) {
+                reopen();
+                throw DatabaseError(
+                    QStringLiteral("数据库正被其他程序使用，不能恢复。当前数据没有改变。"));
+            }
         }
-        QString kept = livePath + QStringLiteral(".before-restore-") +
-                       now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        for (int n = 2; QFileInfo::exists(kept); ++n)
-            kept = livePath + QStringLiteral(".before-restore-") +
-                   now.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral("-%1").arg(n);
-        // A second name for the current file keeps it as it is at no cost;
-        // where links are not possible it is copied.
-        if (::link(QFile::encodeName(livePath).constData(), QFile::encodeName(kept).constData()) !=
-                0 &&
-            !QFile::copy(livePath, kept)) {
-            live.open(livePath, key);
-            throw DatabaseError(
-                QStringLiteral("无法保留当前数据库的副本 %1，没有恢复。").arg(native(kept)));
+        QString kept;
+        if (QFileInfo::exists(livePath)) {
+            const QString stamp = QStringLiteral(".before-restore-") +
+                                  now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            kept = livePath + stamp;
+            for (int n = 2; QFileInfo::exists(kept); ++n)
+                kept = livePath + stamp + QStringLiteral("-%1").arg(n);
+            // A second name for the current file keeps it as it is at no
+            // cost; where links are not possible it is copied.
+            if (::link(QFile::encodeName(livePath).constData(),
+                       QFile::encodeName(kept).constData()) != 0 &&
+                !QFile::copy(livePath, kept)) {
+                reopen();
+                throw DatabaseError(
+                    QStringLiteral("无法保留当前数据库的副本 %1，没有恢复。").arg(native(kept)));
+            }
+            // A database that could not be opened may have a log left by a
+            // crash: it belongs to the kept copy, and would damage the
+            // restored file if it stayed under the database's name.
+            if (QFileInfo::exists(wal)) {
+                QString error;
+                if (!renameOver(wal, kept + QStringLiteral("-wal"), &error)) {
+                    QFile::remove(kept);
+                    throw DatabaseError(QStringLiteral("无法移开日志文件 %1：%2。当前数据没有改变。")
+                                            .arg(native(wal), error));
+                }
+                QFile::remove(shm);
+            }
         }
         QString error;
         if (!renameOver(incoming, livePath, &error)) {
-            live.open(livePath, key);
+            reopen();
             throw DatabaseError(QStringLiteral("无法替换数据库文件 %1：%2。当前数据没有改变。")
                                     .arg(native(livePath), error));
         }

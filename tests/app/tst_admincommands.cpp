@@ -136,6 +136,22 @@ private slots:
         QCOMPARE(QDir(home.dataDir() + "/Data").entryList({"db.edb.before-restore-*"}).size(), 1);
     }
 
+    void restoreOntoANewMachine() {
+        AdminHome old;
+        old.makeDataFolder();
+        const QString file = old.path() + "/搬家.edb";
+        DatabaseBackup::backup(old.database(), file, "folder-key");
+        DM().db().close();
+
+        // Another user's home with the same key for its (still empty) data folder.
+        AdminHome fresh;
+        QVERIFY(AppSettings::setDatabaseKey(fresh.dataDir(), "folder-key"));
+        const Run r = fresh.run({"restore", "--data-dir", fresh.dataDir(), file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        DM().db().open(fresh.database(), "folder-key");
+        QCOMPARE(DM().db().scalar("SELECT AName FROM UArticle").toString(), QString("铅笔"));
+    }
+
     void resetPasswordReadsStandardInput() {
         AdminHome home;
         home.makeDataFolder();

@@ -193,6 +193,37 @@ private slots:
                  QFileDevice::Permissions());
     }
 
+    void restoreOverADatabaseThatNoLongerOpens() {
+        TestDatabase t;
+        QTemporaryDir out;
+        const QString file = out.path() + "/2024-04-18.edb";
+        DatabaseBackup::backup(t.path(), file, TestDatabase::key());
+        t.db().close();
+        // A damaged file and the log a crash left beside it.
+        QFile damaged(t.path());
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        QFile log(t.path() + "-wal");
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(QByteArray(4096, 'y'));
+        log.close();
+
+        const QString kept =
+            DatabaseBackup::restore(t.db(), t.path(), file, TestDatabase::key(), restoreTime);
+        // Both stay together under the kept name; the restored file opens.
+        QCOMPARE(QFileInfo(kept).size(), 4096);
+        QCOMPARE(QFileInfo(kept + "-wal").size(), 4096);
+        QVERIFY(!QFileInfo::exists(t.path() + "-wal"));
+        QCOMPARE(DatabaseBackup::problemWith(t.path(), TestDatabase::key()), QString());
+
+        // A data folder without a database (a new machine) takes the backup as it is.
+        QFile::remove(t.path());
+        QCOMPARE(DatabaseBackup::restore(t.db(), t.path(), file, TestDatabase::key(), restoreTime),
+                 QString());
+        QCOMPARE(DatabaseBackup::problemWith(t.path(), TestDatabase::key()), QString());
+    }
+
     void clearingEmptiesTheTickedGroups_data() {
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QStringList>("emptied");
