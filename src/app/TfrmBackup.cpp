@@ -36,8 +36,10 @@ TfrmBackup::TfrmBackup(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
 
-    connect(BitBtn3, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn3Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn1Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn3Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -41,8 +41,10 @@ TfrmRecover::TfrmRecover(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
 
-    connect(BitBtn3, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn3Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn1Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn3Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -63,10 +65,9 @@ void TfrmRecover::BitBtn1Click() {
     QString kept;
     try {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        kept = DatabaseBackup::restore(DM().db(), Startup::databasePath(),
-                                       QDir::fromNativeSeparators(Edit1->text()),
-                                       AppSettings::databaseKey(LoginContext::current().AppPath),
-                                       Clock::now());
+        kept = DatabaseBackup::restore(
+            DM().db(), Startup::databasePath(), QDir::fromNativeSeparators(Edit1->text()),
+            AppSettings::databaseKey(LoginContext::current().AppPath), Clock::now());
         QGuiApplication::restoreOverrideCursor();
     } catch (const DatabaseError& e) {
         QGuiApplication::restoreOverrideCursor();

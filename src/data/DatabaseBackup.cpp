@@ -41,8 +41,8 @@ QString newPrivateFile(const QString& dir, const QString& pattern) {
     QTemporaryFile file(dir + QLatin1Char('/') + pattern);
     file.setAutoRemove(false);
     if (!file.open())
-        throw DatabaseError(QStringLiteral("无法在文件夹 %1 中创建文件：%2")
-                                .arg(native(dir), file.errorString()));
+        throw DatabaseError(
+            QStringLiteral("无法在文件夹 %1 中创建文件：%2").arg(native(dir), file.errorString()));
     return file.fileName();
 }
 
@@ -67,10 +67,9 @@ sqlite3* openKeyed(const QString& path, const QString& key, int flags, const QSt
         // its quotes doubled.
         QString k = key;
         k.replace(QLatin1Char('\''), QLatin1String("''"));
-        rc = sqlite3_exec(db, (QStringLiteral("PRAGMA key = '") + k + QLatin1Char('\''))
-                                  .toUtf8()
-                                  .constData(),
-                          nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(
+            db, (QStringLiteral("PRAGMA key = '") + k + QLatin1Char('\'')).toUtf8().constData(),
+            nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
         const QString text = engineText(db, rc);
@@ -117,9 +116,8 @@ void onlineBackup(const QString& source, const QString& target, const QString& k
     sqlite3_backup_finish(backup);
     sqlite3_exec(from, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_DONE)
-        throw DatabaseError(QStringLiteral("无法备份到 %1。\n%2")
-                                .arg(native(target), engineText(to, rc)),
-                            rc);
+        throw DatabaseError(
+            QStringLiteral("无法备份到 %1。\n%2").arg(native(target), engineText(to, rc)), rc);
 }
 
 void removeWithJournal(const QString& path) {
@@ -178,10 +176,10 @@ QString DatabaseBackup::problemWith(const QString& path, const QString& key) {
                 missing << core;
         if (version < 1 || !missing.isEmpty())
             return QStringLiteral("文件 %1 不是本程序的数据库%2。")
-                .arg(native(path),
-                     missing.isEmpty()
-                         ? QString()
-                         : QStringLiteral("（缺少数据表 %1）").arg(missing.join(QStringLiteral("、"))));
+                .arg(native(path), missing.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral("（缺少数据表 %1）")
+                                             .arg(missing.join(QStringLiteral("、"))));
         const QStringList problems = DatabaseBackup::integrityProblems(db);
         if (!problems.isEmpty())
             return QStringLiteral("文件 %1 没有通过数据库完整性检查：\n%2")
@@ -201,14 +199,15 @@ void DatabaseBackup::backup(const QString& source, const QString& target, const 
     if (!QFileInfo(dir).isDir())
         throw DatabaseError(QStringLiteral("备份文件夹 %1 不存在。").arg(native(dir)));
     if (sameFile(target, source))
-        throw DatabaseError(QStringLiteral("备份文件不能是正在使用的数据库文件 %1。").arg(native(target)));
+        throw DatabaseError(
+            QStringLiteral("备份文件不能是正在使用的数据库文件 %1。").arg(native(target)));
     const QString part = newPrivateFile(dir, info.fileName() + QStringLiteral(".XXXXXX.part"));
     try {
         onlineBackup(source, part, key, progress);
         const QString problem = problemWith(part, key);
         if (!problem.isEmpty())
-            throw DatabaseError(QStringLiteral("备份出来的文件没有通过检查，原有的备份没有改变。\n") +
-                                problem);
+            throw DatabaseError(
+                QStringLiteral("备份出来的文件没有通过检查，原有的备份没有改变。\n") + problem);
         QString error;
         if (!renameOver(part, target, &error))
             throw DatabaseError(
@@ -228,7 +227,8 @@ QString DatabaseBackup::restore(Database& live, const QString& livePath, const Q
         throw DatabaseError(QStringLiteral("所选文件就是正在使用的数据库文件，不需要恢复。"));
     const QFileInfo source(backupFile);
     if (source.exists() && source.isFile() && source.size() == 0)
-        throw DatabaseError(QStringLiteral("文件 %1 是空文件，不是数据备份。").arg(native(backupFile)));
+        throw DatabaseError(
+            QStringLiteral("文件 %1 是空文件，不是数据备份。").arg(native(backupFile)));
     if (!source.exists())
         throw DatabaseError(QStringLiteral("找不到文件 %1。").arg(native(backupFile)));
 
@@ -248,8 +248,8 @@ QString DatabaseBackup::restore(Database& live, const QString& livePath, const Q
         while (!in.atEnd()) {
             const QByteArray chunk = in.read(1 << 20);
             if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-                throw DatabaseError(
-                    QStringLiteral("无法读取文件 %1：%2").arg(native(backupFile), in.errorString()));
+                throw DatabaseError(QStringLiteral("无法读取文件 %1：%2")
+                                        .arg(native(backupFile), in.errorString()));
             if (out.write(chunk) != chunk.size())
                 throw DatabaseError(
                     QStringLiteral("无法写入文件 %1：%2").arg(native(incoming), out.errorString()));
@@ -305,8 +305,9 @@ QString DatabaseBackup::restore(Database& live, const QString& livePath, const Q
                 QString error;
                 if (!renameOver(wal, kept + QStringLiteral("-wal"), &error)) {
                     QFile::remove(kept);
-                    throw DatabaseError(QStringLiteral("无法移开日志文件 %1：%2。当前数据没有改变。")
-                                            .arg(native(wal), error));
+                    throw DatabaseError(
+                        QStringLiteral("无法移开日志文件 %1：%2。当前数据没有改变。")
+                            .arg(native(wal), error));
                 }
                 QFile::remove(shm);
             }

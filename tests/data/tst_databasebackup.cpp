@@ -46,9 +46,12 @@ private slots:
     void backupFileNameFromWorkDate_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("folder") << "/mnt/备份" << "/mnt/备份/2024-04-19.edb";
-        QTest::newRow("trailing separator") << "/mnt/backup/" << "/mnt/backup/2024-04-19.edb";
-        QTest::newRow("root") << "/" << "/2024-04-19.edb";
+        QTest::newRow("folder") << "/mnt/备份"
+                                << "/mnt/备份/2024-04-19.edb";
+        QTest::newRow("trailing separator") << "/mnt/backup/"
+                                            << "/mnt/backup/2024-04-19.edb";
+        QTest::newRow("root") << "/"
+                              << "/2024-04-19.edb";
     }
     void backupFileNameFromWorkDate() {
         QFETCH(QString, folder);
@@ -114,12 +117,18 @@ private slots:
     void restoreRefusesWhatIsNoBackup_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("zero bytes") << "empty" << "空文件";
-        QTest::newRow("another key") << "key" << "另一个密码";
-        QTest::newRow("plain SQLite file") << "plain" << "不能用本程序的数据库密码打开";
-        QTest::newRow("newer schema") << "newer" << "更新版本的程序";
-        QTest::newRow("without core tables") << "core" << "缺少数据表 SUnit";
-        QTest::newRow("missing file") << "missing" << "找不到文件";
+        QTest::newRow("zero bytes") << "empty"
+                                    << "空文件";
+        QTest::newRow("another key") << "key"
+                                     << "另一个密码";
+        QTest::newRow("plain SQLite file") << "plain"
+                                           << "不能用本程序的数据库密码打开";
+        QTest::newRow("newer schema") << "newer"
+                                      << "更新版本的程序";
+        QTest::newRow("without core tables") << "core"
+                                             << "缺少数据表 SUnit";
+        QTest::newRow("missing file") << "missing"
+                                      << "找不到文件";
     }
     void restoreRefusesWhatIsNoBackup() {
         QFETCH(QString, kind);
@@ -229,8 +238,7 @@ private slots:
         QTest::addColumn<QStringList>("emptied");
         QTest::addColumn<QStringList>("kept");
         QTest::newRow("documents keep stock")
-            << QStringList{"采购单", "领用单"}
-            << QStringList{"UIn_CG", "UIn_CG_Bill", "UOut_LY"}
+            << QStringList{"采购单", "领用单"} << QStringList{"UIn_CG", "UIn_CG_Bill", "UOut_LY"}
             << QStringList{"UWare", "UWList", "SStorage", "SLW", "UOut_JC", "UArticle"};
         QTest::newRow("warehouses take grants along")
             << QStringList{"库存"} << QStringList{"SStorage", "UWare", "UWList", "SLW"}
