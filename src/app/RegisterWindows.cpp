@@ -11,10 +11,16 @@
 #include "app/TfrmClean.h"
 #include "app/TfrmRecover.h"
 #include "catalogue/TfrmArticle_M.h"
+#include "catalogue/TfrmIn_A.h"
+#include "catalogue/TfrmIn_G.h"
+#include "catalogue/TfrmIn_P.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
     return new Window;
+}
+template <typename Window> QWidget* makeModal(QWidget* parent, const QString&) {
+    return new Window(parent);
 }
 } // namespace
 
@@ -30,11 +36,12 @@ void registerWindows() {
             [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
+    // Spreadsheet imports.
+    reg.add("TfrmIn_A", CommandRegistry::Kind::Modal, makeModal<TfrmIn_A>);
+    reg.add("TfrmIn_P", CommandRegistry::Kind::Modal, makeModal<TfrmIn_P>);
+    reg.add("TfrmIn_G", CommandRegistry::Kind::Modal, makeModal<TfrmIn_G>);
     // Backup, restore and clearing.
-    reg.add("TfrmBackup", CommandRegistry::Kind::Modal,
-            [](QWidget* parent, const QString&) { return new TfrmBackup(parent); });
-    reg.add("TfrmRecover", CommandRegistry::Kind::Modal,
-            [](QWidget* parent, const QString&) { return new TfrmRecover(parent); });
-    reg.add("TfrmClean", CommandRegistry::Kind::Modal,
-            [](QWidget* parent, const QString&) { return new TfrmClean(parent); });
+    reg.add("TfrmBackup", CommandRegistry::Kind::Modal, makeModal<TfrmBackup>);
+    reg.add("TfrmRecover", CommandRegistry::Kind::Modal, makeModal<TfrmRecover>);
+    reg.add("TfrmClean", CommandRegistry::Kind::Modal, makeModal<TfrmClean>);
 }
