@@ -221,8 +221,8 @@ void DatabaseBackup::backup(const QString& source, const QString& target, const 
     check.open(target, key);
 }
 
-QString DatabaseBackup::restore(Database& live, const QString& livePath, const QString& backupFile,
-                                const QString& key, const QDateTime& now) {
+QString DatabaseBackup::prepareRestore(const QString& livePath, const QString& backupFile,
+                                       const QString& key, const Progress& progress) {
     if (sameFile(backupFile, livePath))
         throw DatabaseError(QStringLiteral("所选文件就是正在使用的数据库文件，不需要恢复。"));
     const QFileInfo source(backupFile);
@@ -245,7 +245,10 @@ QString DatabaseBackup::restore(Database& live, const QString& livePath, const Q
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw DatabaseError(
                 QStringLiteral("无法写入文件 %1：%2").arg(native(incoming), out.errorString()));
+        const qint64 size = in.size();
         while (!in.atEnd()) {
+            if (progress)
+                progress(int(out.pos() >> 20), int(size >> 20));
             const QByteArray chunk = in.read(1 << 20);
             if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
                 throw DatabaseError(QStringLiteral("无法读取文件 %1：%2")
@@ -261,7 +264,17 @@ QString DatabaseBackup::restore(Database& live, const QString& livePath, const Q
         if (!problem.isEmpty())
             throw DatabaseError(QString(problem).replace(native(incoming), native(backupFile)) +
                                 QStringLiteral("\n当前数据没有改变。"));
+    } catch (...) {
+        removeWithJournal(incoming);
+        throw;
+    }
+    return incoming;
+}
 
+QString DatabaseBackup::finishRestore(Database& live, const QString& livePath,
+                                      const QString& incoming, const QString& key,
+                                      const QDateTime& now) {
+    try {
         const QString wal = livePath + QStringLiteral("-wal");
         const QString shm = livePath + QStringLiteral("-shm");
         const bool wasOpen = live.isOpen();
@@ -323,4 +336,9 @@ QString DatabaseBackup::restore(Database& live, const QString& livePath, const Q
         removeWithJournal(incoming);
         throw;
     }
+}
+
+QString DatabaseBackup::restore(Database& live, const QString& livePath, const QString& backupFile,
+                                const QString& key, const QDateTime& now) {
+    return finishRestore(live, livePath, prepareRestore(livePath, backupFile, key), key, now);
 }

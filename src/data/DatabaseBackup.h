@@ -45,4 +45,13 @@ void backup(const QString& source, const QString& target, const QString& key,
 // machine).  Returns the path of the kept copy, empty when there was none.
 QString restore(Database& live, const QString& livePath, const QString& backupFile,
                 const QString& key, const QDateTime& now);
+
+// The two halves of restore(), so that the long first half may run away
+// from the connection's thread: the checked copy of the backup file beside
+// livePath (its path), and putting that copy in place (removed when it
+// cannot be).
+QString prepareRestore(const QString& livePath, const QString& backupFile, const QString& key,
+                       const Progress& progress = {});
+QString finishRestore(Database& live, const QString& livePath, const QString& incoming,
+                      const QString& key, const QDateTime& now);
 } // namespace DatabaseBackup
