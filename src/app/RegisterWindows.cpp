@@ -124,4 +124,8 @@ void registerWindows() {
     ArticleFileWindows::useStandardWindows();
     EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
     reg.add("TfrmArticle_Q", CommandRegistry::Kind::Child, makeChild<TfrmArticle_Q>);
+    // Backup, restore and clearing.
+    reg.add("TfrmBackup", CommandRegistry::Kind::Modal, makeModal<TfrmBackup>);
+    reg.add("TfrmRecover", CommandRegistry::Kind::Modal, makeModal<TfrmRecover>);
+    reg.add("TfrmClean", CommandRegistry::Kind::Modal, makeModal<TfrmClean>);
 }
