@@ -34,16 +34,13 @@
 #include "documents/TfrmOut_TH.h"
 #include "queries/DocumentForms.h"
 #include "catalogue/ArticleFileWindows.h"
-#include "catalogue/TfrmArticle_M.h"
 #include "documents/EntryWindow.h"
 #include "reports/TfrmArticle_Q.h"
-#include "documents/EntryWindow.h"
 #include "documents/TfrmDB_In.h"
 #include "documents/TfrmIN_CG.h"
 #include "documents/TfrmIn_BY.h"
 #include "documents/TfrmIn_GH.h"
 #include "documents/TfrmSQ_In.h"
-#include "queries/DocumentForms.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -105,21 +102,11 @@ void registerWindows() {
     reg.add("TfrmDB_Q", CommandRegistry::Kind::Child, makeChild<TfrmDB_Q>);
     reg.add("TfrmOut_BS_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_BS_Q>);
     reg.add("TfrmIn_BY_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_BY_Q>);
-    // Outgoing documents; a saved document is printed with its kind's form.
-    EntryWindow::setPrinter([](QWidget* parent, const DocumentKind& kind, const QString& number) {
-        DocumentForms::print(kind.header, number, parent);
-    });
+    // Outgoing documents.
     reg.add("TfrmOut_LY", CommandRegistry::Kind::Modal, makeModal<TfrmOut_LY>);
     reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeModal<TfrmOut_JC>);
     reg.add("TfrmOut_TH", CommandRegistry::Kind::Modal, makeModal<TfrmOut_TH>);
     reg.add("TfrmOut_BS", CommandRegistry::Kind::Modal, makeModal<TfrmOut_BS>);
-    // Backup, restore and clearing.
-    reg.add("TfrmBackup", CommandRegistry::Kind::Modal,
-            [](QWidget* parent, const QString&) { return new TfrmBackup(parent); });
-    reg.add("TfrmRecover", CommandRegistry::Kind::Modal,
-            [](QWidget* parent, const QString&) { return new TfrmRecover(parent); });
-    reg.add("TfrmClean", CommandRegistry::Kind::Modal,
-            [](QWidget* parent, const QString&) { return new TfrmClean(parent); });
     // Item pictures and attached files, from the item lists and the entry grids.
     ArticleFileWindows::useStandardWindows();
     EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
