@@ -7,7 +7,9 @@
 #include "admin/TfrmPerson.h"
 #include "admin/TfrmStorage.h"
 #include "app/CommandRegistry.h"
+#include "app/TfrmMain.h"
 #include "catalogue/TfrmArticle_M.h"
+#include "queries/DocumentQueryWindow.h"
 #include "queries/TfrmDB_Q.h"
 #include "queries/TfrmIn_BY_Q.h"
 #include "queries/TfrmIn_CG_Q.h"
@@ -17,6 +19,8 @@
 #include "queries/TfrmOut_LY_Q.h"
 #include "queries/TfrmOut_TH_Q.h"
 #include "queries/TfrmSQ_Q.h"
+
+#include <QAction>
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -46,4 +50,20 @@ void registerWindows() {
     reg.add("TfrmDB_Q", CommandRegistry::Kind::Child, makeChild<TfrmDB_Q>);
     reg.add("TfrmOut_BS_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_BS_Q>);
     reg.add("TfrmIn_BY_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_BY_Q>);
+    // A request turned into an entry document: the entry window's menu entry
+    // must be granted; the window opens with the request number as its
+    // option (theSQNum).
+    DocumentQueryWindow::setEntryAccess([](QWidget* from, const QString& window) {
+        auto* main = qobject_cast<TfrmMain*>(from ? from->window() : nullptr);
+        QAction* a = main ? main->actionFor(window) : nullptr;
+        return a && a->isVisible() && CommandRegistry::instance().has(window);
+    });
+    DocumentQueryWindow::setConverter(
+        [](QWidget* from, const QString& window, const QString& requestNumber) {
+            auto* main = qobject_cast<TfrmMain*>(from ? from->window() : nullptr);
+            if (!main || !CommandRegistry::instance().has(window))
+                return false;
+            main->openWindow(window, requestNumber, false);
+            return true;
+        });
 }

@@ -415,7 +415,7 @@ void DocumentQueryWindow::A1Click() {
 }
 
 void DocumentQueryWindow::convert(const QString& windowClass) {
-    if (selected_.isEmpty() || !entryAccess() || !entryAccess()(windowClass))
+    if (selected_.isEmpty() || !entryAccess() || !entryAccess()(this, windowClass))
         return;
     // The request converted is the header list's current row, which also
     // becomes the selected one, so the warning and the entry window name

@@ -61,7 +61,7 @@ private slots:
             QCOMPARE(db.scalar("select theCount from " + k.lines()).toDouble(), 7.0);
             line.count = 7;
         }
-        QVERIFY(stockLedgerMismatches(db).isEmpty());
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
 
         DC::deleteLine(k, line);
         QCOMPARE(stock(db, s.item, s.main), 100.0);
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(stock(db, s.item, s.main), 100.0);
         DC::deleteHeader(k, "2404180001");
         QCOMPARE(db.scalar("select theDel from " + k.header).toInt(), 1);
-        QVERIFY(stockLedgerMismatches(db).isEmpty());
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
     void correctionLedgerRowsReverseThenBook_data() {
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(stock(db, s.item, s.main), 84.0);
         DC::deleteLine(kind("jy"), borrow2);
         QCOMPARE(stock(db, s.item, s.main), 94.0);
-        QVERIFY(stockLedgerMismatches(db).isEmpty());
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
     void headerWithLinesIsRefused() {

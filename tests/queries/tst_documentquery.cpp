@@ -187,7 +187,7 @@ private slots:
         QVERIFY(seven.ran());
         QCOMPARE(w.lineModel()->text(0, "数量"), QString("3"));
         QCOMPARE(stock(t.db(), p.s.item, p.s.main), before - 4);
-        QVERIFY(stockLedgerMismatches(t.db()).isEmpty());
+        QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
 
         // The header with lines is refused; its line goes after two answers.
         action(w.headerMenu(), "D1")->trigger();
@@ -204,7 +204,52 @@ private slots:
         QCOMPARE(prompt->texts().mid(prompt->texts().size() - 2),
                  (QStringList{"当前选中采购入库单编号为 2404180001", "确认要删除吗？该删除将不可恢复！"}));
         QCOMPARE(column(w.model(), "编号"), QStringList{"2404160001"});
-        QVERIFY(stockLedgerMismatches(t.db()).isEmpty());
+        QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
+    }
+
+    // A request converted before warns and still opens the entry window,
+    // with the number of the request under the cursor.
+    void requestConversion_data() {
+        QTest::addColumn<QString>("converted"); // the line column already set
+        QTest::addColumn<QString>("entry");     // the conversion's window
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("fresh purchase") << "" << "cg" << true << QStringList{};
+        QTest::newRow("bought before") << "theCG" << "cg" << true
+                                       << QStringList{"申请单 2404180001 已转采购单！"};
+        QTest::newRow("taken before") << "theLY" << "ly" << true
+                                      << QStringList{"申请单 2404180001 已转领用单！"};
+        QTest::newRow("lent before, asked for purchase") << "theJY" << "cg" << true << QStringList{};
+        QTest::newRow("not granted") << "theJY" << "jy" << false << QStringList{};
+    }
+    void requestConversion() {
+        QFETCH(QString, converted);
+        QFETCH(QString, entry);
+        QFETCH(bool, granted);
+        QFETCH(QStringList, shown);
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        const Stores s = stores(t.db());
+        document(t.db(), *DocumentKind::byCode("sq"), s, "2404180001", 3);
+        if (!converted.isEmpty())
+            t.db().exec(QStringLiteral("update USQ_Bill set %1=2").arg(converted));
+        QStringList opened;
+        DocumentQueryWindow::setEntryAccess([&](QWidget*, const QString&) { return granted; });
+        DocumentQueryWindow::setConverter([&](QWidget*, const QString& w, const QString& n) {
+            opened << w + " " + n;
+            return true;
+        });
+        DocumentQueryWindow w(*QueryKind::byCode("sq"));
+        w.show();
+        w.queryButton()->click();
+        w.DBGrid1CellClick(0);
+        w.convert(DocumentKind::byCode(entry)->windowClass);
+        QCOMPARE(prompt->texts(), shown);
+        QCOMPARE(opened, granted ? QStringList{DocumentKind::byCode(entry)->windowClass +
+                                               " 2404180001"}
+                                 : QStringList{});
+        DocumentQueryWindow::setEntryAccess(nullptr);
+        DocumentQueryWindow::setConverter(nullptr);
     }
 
     void withoutRightsCommandsDoNothing() {
