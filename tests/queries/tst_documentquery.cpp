@@ -13,6 +13,7 @@
 #include "widgets/ListModel.h"
 #include "widgets/SortableGrid.h"
 #include "widgets/TfrmMCount.h"
+#include "widgets/ValueDialog.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -250,6 +251,60 @@ private slots:
                                  : QStringList{});
         DocumentQueryWindow::setEntryAccess(nullptr);
         DocumentQueryWindow::setConverter(nullptr);
+    }
+
+    // The dialogs that change a line without touching stock.
+    void lineDialogs_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("shown"); // the box's text on opening
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("price") << "cg" << "P2" << "TfrmMPrice" << "2" << "3.5" << "APrice" << "3.5";
+        QTest::newRow("price emptied") << "th" << "P2" << "TfrmMPrice" << "2" << "." << "APrice"
+                                       << "0";
+        QTest::newRow("remark with a quote") << "ly" << "R1" << "TfrmMRemark" << "" << "O'Neil"
+                                             << "Remark" << "O'Neil";
+        QTest::newRow("days added") << "jy" << "A1" << "TfrmAddJYTS" << "30" << "5" << "theGH"
+                                    << "35";
+    }
+    void lineDialogs() {
+        QFETCH(QString, code);
+        QFETCH(QString, entry);
+        QFETCH(QString, dialog);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        TestDatabase t;
+        ScriptedPrompt::install();
+        RunDefaults::current().theGH = "30";
+        const QueryKind& q = *QueryKind::byCode(code);
+        const Stores s = stores(t.db());
+        LoginContext::current().UserStorages = QStringList{"总库"};
+        document(t.db(), q.kind(), s, "2404180001", 4);
+        if (code == "jy")
+            t.db().exec("update UOut_JC_Bill set theGH=30");
+        const double before = stock(t.db(), s.item, s.main);
+        DocumentQueryWindow w(q);
+        w.show();
+        w.queryButton()->click();
+        w.DBGrid1CellClick(0);
+        ModalAnswer answer([&](QWidget* d) {
+            auto* v = qobject_cast<ValueDialog*>(d);
+            if (!v || v->objectName() != dialog || v->box()->text() != shown)
+                return false;
+            v->box()->clear();
+            type(v->box(), typed);
+            return v->BitBtn1Click();
+        });
+        action(w.lineMenu(), qPrintable(entry))->trigger();
+        QVERIFY(answer.ran());
+        QCOMPARE(t.db().scalar("select " + column + " from " + q.kind().lines()).toString(),
+                 stored);
+        QCOMPARE(stock(t.db(), s.item, s.main), before);
     }
 
     void withoutRightsCommandsDoNothing() {
