@@ -9,6 +9,9 @@
 #include "app/CommandRegistry.h"
 #include "app/TfrmMain.h"
 #include "catalogue/TfrmArticle_M.h"
+#include "catalogue/TfrmIn_A.h"
+#include "catalogue/TfrmIn_G.h"
+#include "catalogue/TfrmIn_P.h"
 #include "queries/DocumentQueryWindow.h"
 #include "queries/TfrmDB_Q.h"
 #include "queries/TfrmIn_BY_Q.h"
@@ -25,6 +28,9 @@
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
     return new Window;
+}
+template <typename Window> QWidget* makeModal(QWidget* parent, const QString&) {
+    return new Window(parent);
 }
 } // namespace
 
@@ -66,4 +72,8 @@ void registerWindows() {
             main->openWindow(window, requestNumber, false);
             return true;
         });
+    // Spreadsheet imports.
+    reg.add("TfrmIn_A", CommandRegistry::Kind::Modal, makeModal<TfrmIn_A>);
+    reg.add("TfrmIn_P", CommandRegistry::Kind::Modal, makeModal<TfrmIn_P>);
+    reg.add("TfrmIn_G", CommandRegistry::Kind::Modal, makeModal<TfrmIn_G>);
 }
