@@ -16,6 +16,7 @@
 #include "widgets/ValueDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,37 @@ private slots:
         // every line dated in the pickers' month.
         QCOMPARE(w.statusLabel(1)->text(), QString("数量：18"));
         QCOMPARE(w.statusLabel(2)->text(), QString("金额：36"));
+    }
+
+    void departmentListsItsPersons() {
+        TestDatabase t;
+        ScriptedPrompt::install();
+        t.db().exec("insert into SDepartment(DName, Remark, thePY) values('财务部', '', ''), "
+                    "('行政部', '', '')");
+        t.db().exec("insert into SPerson(DName, PName, thePY) values('财务部', '张三', ''), "
+                    "('行政部', '李四', ''), ('财务部', '王五', '')");
+        DocumentQueryWindow w(*QueryKind::byCode("ly"));
+        w.show();
+        auto* department = w.findChild<QComboBox*>("DNameCheckBox");
+        auto* person = w.findChild<QComboBox*>("theLYProCheckBox");
+        QCOMPARE(person->count(), 0); // empty until a department is chosen
+        department->setCurrentText("财务部");
+        emit department->activated(department->currentIndex());
+        QVERIFY(w.filterBox()->tick("DNameCheck")->isChecked());
+        QStringList names;
+        for (int i = 0; i < person->count(); ++i)
+            names << person->itemText(i);
+        QCOMPARE(names, (QStringList{"张三", "王五"}));
+    }
+
+    // Return-out ticks nothing by itself: the user ticks.
+    void returnOutTicksNothingByItself() {
+        TestDatabase t;
+        ScriptedPrompt::install();
+        DocumentQueryWindow w(*QueryKind::byCode("th"));
+        w.show();
+        type(w.findChild<QLineEdit*>("theNumCheckEdit"), "0418");
+        QVERIFY(!w.filterBox()->tick("theNumCheck")->isChecked());
     }
 
     void dateRangeIsInclusive() {

@@ -170,10 +170,17 @@ private slots:
         } // rolled back
         RowSet next = c.fetch(10);
         QCOMPARE(next.integer(0, "ID"), 21);
+        {
+            // A write committed while the statement is open.
+            Transaction tx(t.db());
+            t.db().exec("UPDATE TList SET Qty = Qty + 1 WHERE ID = 45");
+            tx.commit();
+        }
+        QCOMPARE(c.fetch(1).integer(0, "ID"), 31);
         t.db().checkpoint();
         RowSet rest = c.fetchAll();
-        QCOMPARE(rest.count(), 20);
-        QCOMPARE(rest.integer(0, "ID"), 31);
+        QCOMPARE(rest.count(), 19);
+        QCOMPARE(rest.integer(0, "ID"), 32);
         QVERIFY(c.atEnd());
         QCOMPARE(c.delivered(), 50);
     }
