@@ -57,9 +57,15 @@ const QString confirmCaption = QStringLiteral("删除");
 
 } // namespace
 
-void DocumentQueryWindow::setPrinter(Printer p) { printer() = std::move(p); }
-void DocumentQueryWindow::setConverter(Converter c) { converter() = std::move(c); }
-void DocumentQueryWindow::setEntryAccess(EntryAccess a) { entryAccess() = std::move(a); }
+void DocumentQueryWindow::setPrinter(Printer p) {
+    printer() = std::move(p);
+}
+void DocumentQueryWindow::setConverter(Converter c) {
+    converter() = std::move(c);
+}
+void DocumentQueryWindow::setEntryAccess(EntryAccess a) {
+    entryAccess() = std::move(a);
+}
 
 DocumentQueryWindow::DocumentQueryWindow(const QueryKind& kind, QWidget* parent)
     : ListWindow(kind.caption, ListSpec{}, parent), kind_(kind) {
@@ -312,7 +318,8 @@ void DocumentQueryWindow::D1Click() {
 void DocumentQueryWindow::D2Click() {
     if (lineModel_->dataRowCount() == 0 || !LoginContext::current().canDelete())
         return;
-    prompt::info(this, QStringLiteral("当前选中物品名称为 ") + lineText(QStringLiteral("物品名称")));
+    prompt::info(this,
+                 QStringLiteral("当前选中物品名称为 ") + lineText(QStringLiteral("物品名称")));
     if (prompt::question(this, confirmText, confirmCaption, false)) {
         DocumentCorrection::Line line;
         line.id = lineId(QStringLiteral("ID"));
@@ -346,8 +353,8 @@ void DocumentQueryWindow::M1Click() {
     TfrmMCount d(name + QStringLiteral(" 修改数量"), this);
     d.target.aid = lineId(QStringLiteral("AID"));
     d.target.oldCount = lineText(QStringLiteral("数量"));
-    d.target.sid = lineModel_->columnOf(QStringLiteral("SID")) >= 0 ? lineId(QStringLiteral("SID"))
-                                                                     : 0;
+    d.target.sid =
+        lineModel_->columnOf(QStringLiteral("SID")) >= 0 ? lineId(QStringLiteral("SID")) : 0;
     d.target.table = kind_.kind().lines();
     d.target.rowId = lineId(QStringLiteral("ID"));
     d.target.number = lineText(QStringLiteral("编号"));
@@ -357,8 +364,7 @@ void DocumentQueryWindow::M1Click() {
 }
 
 void DocumentQueryWindow::P2Click() {
-    if (!kind_.editPrice || lineModel_->dataRowCount() == 0 ||
-        !LoginContext::current().canModify())
+    if (!kind_.editPrice || lineModel_->dataRowCount() == 0 || !LoginContext::current().canModify())
         return;
     TfrmMPrice d(kind_.priceCaption, kind_.kind(), lineId(QStringLiteral("ID")), this);
     d.setText(lineText(QStringLiteral("单价")));
@@ -377,8 +383,7 @@ void DocumentQueryWindow::R1Click() {
 }
 
 void DocumentQueryWindow::A1Click() {
-    if (!kind_.addDays || lineModel_->dataRowCount() == 0 ||
-        !LoginContext::current().canModify())
+    if (!kind_.addDays || lineModel_->dataRowCount() == 0 || !LoginContext::current().canModify())
         return;
     TfrmAddJYTS d(lineId(QStringLiteral("ID")), this);
     d.setText(RunDefaults::current().theGH);

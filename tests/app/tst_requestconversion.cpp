@@ -38,13 +38,13 @@ private slots:
         // Entry windows standing in for the real ones: they note their
         // option and close at once.
         for (const char* entry : {"TfrmIN_CG", "TfrmOut_LY"})
-            CommandRegistry::instance().add(
-                entry, CommandRegistry::Kind::Modal, [entry](QWidget* parent, const QString& o) {
-                    opened << QString::fromLatin1(entry) + " " + o;
-                    auto* d = new QDialog(parent);
-                    QTimer::singleShot(0, d, &QDialog::accept);
-                    return d;
-                });
+            CommandRegistry::instance().add(entry, CommandRegistry::Kind::Modal,
+                                            [entry](QWidget* parent, const QString& o) {
+                                                opened << QString::fromLatin1(entry) + " " + o;
+                                                auto* d = new QDialog(parent);
+                                                QTimer::singleShot(0, d, &QDialog::accept);
+                                                return d;
+                                            });
         const corrfixture::Stores s = corrfixture::stores(t.db());
         corrfixture::document(t.db(), *DocumentKind::byCode("sq"), s, "2404180001", 3);
 

@@ -8,7 +8,9 @@ using namespace corrfixture;
 namespace DC = DocumentCorrection;
 
 namespace {
-const DocumentKind& kind(const char* code) { return *DocumentKind::byCode(QLatin1String(code)); }
+const DocumentKind& kind(const char* code) {
+    return *DocumentKind::byCode(QLatin1String(code));
+}
 
 // The ledger rows of a document: type, in, out, stock after.
 QStringList ledger(Database& db, const QString& number) {

@@ -101,12 +101,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("numbers");
         QTest::newRow("no filter: own warehouse, newest first")
-            << "" << "" << QStringList{"2404180001", "2404160001"};
-        QTest::newRow("number contains") << "theNumCheck" << "0418" << QStringList{"2404180001"};
-        QTest::newRow("supplier by pinyin") << "MNameCheck" << "cgwj"
-                                            << QStringList{"2404180001", "2404160001"};
-        QTest::newRow("quote in remark") << "RemarkCheck" << "O'N" << QStringList{"2404160001"};
-        QTest::newRow("nothing matches") << "RemarkCheck" << "%" << QStringList{};
+            << ""
+            << "" << QStringList{"2404180001", "2404160001"};
+        QTest::newRow("number contains") << "theNumCheck"
+                                         << "0418" << QStringList{"2404180001"};
+        QTest::newRow("supplier by pinyin") << "MNameCheck"
+                                            << "cgwj" << QStringList{"2404180001", "2404160001"};
+        QTest::newRow("quote in remark") << "RemarkCheck"
+                                         << "O'N" << QStringList{"2404160001"};
+        QTest::newRow("nothing matches") << "RemarkCheck"
+                                         << "%" << QStringList{};
     }
     void filtersAndPeriodTotals() {
         QFETCH(QString, tick);
@@ -235,7 +239,8 @@ private slots:
         prompt->answers = {true};
         action(w.headerMenu(), "D1")->trigger();
         QCOMPARE(prompt->texts().mid(prompt->texts().size() - 2),
-                 (QStringList{"当前选中采购入库单编号为 2404180001", "确认要删除吗？该删除将不可恢复！"}));
+                 (QStringList{"当前选中采购入库单编号为 2404180001",
+                              "确认要删除吗？该删除将不可恢复！"}));
         QCOMPARE(column(w.model(), "编号"), QStringList{"2404160001"});
         QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
     }
@@ -247,13 +252,18 @@ private slots:
         QTest::addColumn<QString>("entry");     // the conversion's window
         QTest::addColumn<bool>("granted");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("fresh purchase") << "" << "cg" << true << QStringList{};
-        QTest::newRow("bought before") << "theCG" << "cg" << true
-                                       << QStringList{"申请单 2404180001 已转采购单！"};
-        QTest::newRow("taken before") << "theLY" << "ly" << true
-                                      << QStringList{"申请单 2404180001 已转领用单！"};
-        QTest::newRow("lent before, asked for purchase") << "theJY" << "cg" << true << QStringList{};
-        QTest::newRow("not granted") << "theJY" << "jy" << false << QStringList{};
+        QTest::newRow("fresh purchase") << ""
+                                        << "cg" << true << QStringList{};
+        QTest::newRow("bought before")
+            << "theCG"
+            << "cg" << true << QStringList{"申请单 2404180001 已转采购单！"};
+        QTest::newRow("taken before")
+            << "theLY"
+            << "ly" << true << QStringList{"申请单 2404180001 已转领用单！"};
+        QTest::newRow("lent before, asked for purchase") << "theJY"
+                                                         << "cg" << true << QStringList{};
+        QTest::newRow("not granted") << "theJY"
+                                     << "jy" << false << QStringList{};
     }
     void requestConversion() {
         QFETCH(QString, converted);
@@ -278,9 +288,9 @@ private slots:
         w.DBGrid1CellClick(0);
         w.convert(DocumentKind::byCode(entry)->windowClass);
         QCOMPARE(prompt->texts(), shown);
-        QCOMPARE(opened, granted ? QStringList{DocumentKind::byCode(entry)->windowClass +
-                                               " 2404180001"}
-                                 : QStringList{});
+        QCOMPARE(opened, granted
+                             ? QStringList{DocumentKind::byCode(entry)->windowClass + " 2404180001"}
+                             : QStringList{});
         DocumentQueryWindow::setEntryAccess(nullptr);
         DocumentQueryWindow::setConverter(nullptr);
     }
@@ -294,12 +304,33 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("price") << "cg" << "P2" << "TfrmMPrice" << "2" << "3.5" << "APrice" << "3.5";
-        QTest::newRow("price emptied") << "th" << "P2" << "TfrmMPrice" << "2" << "." << "APrice"
+        QTest::newRow("price") << "cg"
+                               << "P2"
+                               << "TfrmMPrice"
+                               << "2"
+                               << "3.5"
+                               << "APrice"
+                               << "3.5";
+        QTest::newRow("price emptied") << "th"
+                                       << "P2"
+                                       << "TfrmMPrice"
+                                       << "2"
+                                       << "."
+                                       << "APrice"
                                        << "0";
-        QTest::newRow("remark with a quote") << "ly" << "R1" << "TfrmMRemark" << "" << "O'Neil"
-                                             << "Remark" << "O'Neil";
-        QTest::newRow("days added") << "jy" << "A1" << "TfrmAddJYTS" << "30" << "5" << "theGH"
+        QTest::newRow("remark with a quote") << "ly"
+                                             << "R1"
+                                             << "TfrmMRemark"
+                                             << ""
+                                             << "O'Neil"
+                                             << "Remark"
+                                             << "O'Neil";
+        QTest::newRow("days added") << "jy"
+                                    << "A1"
+                                    << "TfrmAddJYTS"
+                                    << "30"
+                                    << "5"
+                                    << "theGH"
                                     << "35";
     }
     void lineDialogs() {

@@ -60,8 +60,8 @@ private slots:
         QTest::newRow("quote") << "name" << QStringList{"'"} << QStringList{"O'Neil"};
         QTest::newRow("percent literal") << "name" << QStringList{"100%"} << QStringList{"100%纸"};
         QTest::newRow("underscore literal") << "name" << QStringList{"a_b"} << QStringList{"a_b"};
-        QTest::newRow("range inclusive") << "day" << QStringList{"2024-04-02", "2024-04-03"}
-                                         << QStringList{"物品2", "物品1"};
+        QTest::newRow("range inclusive")
+            << "day" << QStringList{"2024-04-02", "2024-04-03"} << QStringList{"物品2", "物品1"};
         QTest::newRow("equal") << "id" << QStringList{"3"} << QStringList{"物品3"};
     }
     void filtersBindTheirInput() {
@@ -114,8 +114,7 @@ private slots:
         q.run();
         QCOMPARE(q.count(), 450);
         // Exact over every row although only the first page is read.
-        QCOMPARE(q.statusTexts(),
-                 (QStringList{"记录：450", "数量：101475", "金额：202950"}));
+        QCOMPARE(q.statusTexts(), (QStringList{"记录：450", "数量：101475", "金额：202950"}));
         ListModel m;
         m.setQuery(&q);
         QCOMPARE(m.rowCount(), 200);
