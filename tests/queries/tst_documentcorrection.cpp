@@ -1,5 +1,7 @@
 #include "CorrectionFixture.h"
+#include "ScriptedPrompt.h"
 #include "TestDatabase.h"
+#include "widgets/TfrmMCount.h"
 #include "data/DatabaseError.h"
 
 #include <QtTest>
@@ -122,6 +124,29 @@ private slots:
         DC::setStock(wareId, s.item, s.main, to);
         QCOMPARE(ledger(t.db(), QString()), rows);
         QCOMPARE(stock(t.db(), s.item, s.main), to);
+    }
+
+    // The quantity dialog as the stock list opens it.
+    void quantityDialogOverwritesStock() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        const Stores s = stores(t.db(), 8);
+        TfrmMCount d("签字笔 修改数量");
+        d.target.aid = s.item;
+        d.target.sid = s.main;
+        d.target.table = "UWare";
+        d.target.rowId = t.db().scalar("select ID from UWare where SID=?", {s.main}).toLongLong();
+        QStringList refreshed;
+        d.onSaved = [&](const QString& n) { refreshed << n; };
+        d.setText("");
+        QVERIFY(!d.BitBtn1Click());
+        QCOMPARE(prompt->lastText(), QString("数量 不能为空！"));
+        QCOMPARE(stock(t.db(), s.item, s.main), 8.0);
+        d.setText("5");
+        QVERIFY(d.BitBtn1Click());
+        QCOMPARE(stock(t.db(), s.item, s.main), 5.0);
+        QCOMPARE(refreshed, QStringList{QString()});
+        QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
     }
 
     void transferLineDeleteTouchesBothWarehouses() {
