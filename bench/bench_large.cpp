@@ -467,18 +467,24 @@ int main(int argc, char* argv[]) {
             const QVariantList period{today.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd")),
                                       today.toString(QStringLiteral("yyyy-MM-dd"))};
             for (const bool dated : {false, true}) {
-                std::vector<double> pq, bq;
+                std::vector<double> pq, bq, po, pr, pl;
                 for (int i = 0; i < runs; ++i) {
-                    pq.push_back(timeOnce([&] {
-                        auto* w = qobject_cast<DocumentQueryWindow*>(
+                    DocumentQueryWindow* w = nullptr;
+                    po.push_back(timeOnce([&] {
+                        w = qobject_cast<DocumentQueryWindow*>(
                             main.openWindow(QStringLiteral("TfrmIn_CG_Q"), QString(), true));
                         if (!w)
                             throw DatabaseError(QStringLiteral("cannot open TfrmIn_CG_Q"));
+                        paintNow(&main);
+                    }));
+                    pr.push_back(timeOnce([&] {
                         if (dated)
                             w->filterBox()->tick(QStringLiteral("myDateCheck"))->click();
                         w->queryButton()->click();
                         paintNow(&main);
                     }));
+                    pq.push_back(po.back() + pr.back());
+                    pl.push_back(timeOnce([&] { w->list().run(w->filters().condition()); }));
                     closeAll();
                     QString sql = cg.headerSelect + cg.headerFrom + where;
                     QVariantList params = restriction;
@@ -502,6 +508,11 @@ int main(int argc, char* argv[]) {
                           : QStringLiteral("采购入库查询 open + 查询, no filter"),
                     median(pq), median(bq), 1.5, 300,
                     QStringLiteral("count, totals and the first page; the rest as the grid scrolls"));
+                add(QStringLiteral("  of which the window opened and painted"), median(po), median(bq),
+                    0, 0, QStringLiteral("filters, lookup lists and grids; no query"));
+                add(QStringLiteral("  of which 查询 and the repaint"), median(pr), median(bq), 1.5, 0);
+                add(QStringLiteral("  of which the list engine (count, totals, first page)"),
+                    median(pl), median(bq), 1.5, 0);
             }
         }
 

@@ -15,10 +15,12 @@
 #include "app/TfrmBackup.h"
 #include "app/TfrmClean.h"
 #include "app/TfrmRecover.h"
+#include "app/TfrmMain.h"
 #include "catalogue/TfrmArticle_M.h"
 #include "catalogue/TfrmIn_A.h"
 #include "catalogue/TfrmIn_G.h"
 #include "catalogue/TfrmIn_P.h"
+#include "queries/DocumentQueryWindow.h"
 #include "queries/TfrmDB_Q.h"
 #include "queries/TfrmIn_BY_Q.h"
 #include "queries/TfrmIn_CG_Q.h"
@@ -41,6 +43,8 @@
 #include "documents/TfrmIn_BY.h"
 #include "documents/TfrmIn_GH.h"
 #include "documents/TfrmSQ_In.h"
+
+#include <QAction>
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -115,4 +119,24 @@ void registerWindows() {
     reg.add("TfrmBackup", CommandRegistry::Kind::Modal, makeModal<TfrmBackup>);
     reg.add("TfrmRecover", CommandRegistry::Kind::Modal, makeModal<TfrmRecover>);
     reg.add("TfrmClean", CommandRegistry::Kind::Modal, makeModal<TfrmClean>);
+    // A request turned into an entry document: the entry window's menu entry
+    // must be granted; the window opens with the request number as its
+    // option (theSQNum).
+    DocumentQueryWindow::setEntryAccess([](QWidget* from, const QString& window) {
+        auto* main = qobject_cast<TfrmMain*>(from ? from->window() : nullptr);
+        QAction* a = main ? main->actionFor(window) : nullptr;
+        return a && a->isVisible() && CommandRegistry::instance().has(window);
+    });
+    DocumentQueryWindow::setConverter(
+        [](QWidget* from, const QString& window, const QString& requestNumber) {
+            auto* main = qobject_cast<TfrmMain*>(from ? from->window() : nullptr);
+            if (!main || !CommandRegistry::instance().has(window))
+                return false;
+            main->openWindow(window, requestNumber, false);
+            return true;
+        });
+    // Spreadsheet imports.
+    reg.add("TfrmIn_A", CommandRegistry::Kind::Modal, makeModal<TfrmIn_A>);
+    reg.add("TfrmIn_P", CommandRegistry::Kind::Modal, makeModal<TfrmIn_P>);
+    reg.add("TfrmIn_G", CommandRegistry::Kind::Modal, makeModal<TfrmIn_G>);
 }
