@@ -13,10 +13,16 @@
 #include "admin/TfrmUser.h"
 #include "app/CommandRegistry.h"
 #include "catalogue/TfrmArticle_M.h"
+#include "catalogue/TfrmIn_A.h"
+#include "catalogue/TfrmIn_G.h"
+#include "catalogue/TfrmIn_P.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
     return new Window;
+}
+template <typename Window> QWidget* makeModal(QWidget* parent, const QString&) {
+    return new Window(parent);
 }
 } // namespace
 
@@ -43,4 +49,8 @@ void registerWindows() {
             [](QWidget* parent, const QString&) { return new TfrmAbout(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
+    // Spreadsheet imports.
+    reg.add("TfrmIn_A", CommandRegistry::Kind::Modal, makeModal<TfrmIn_A>);
+    reg.add("TfrmIn_P", CommandRegistry::Kind::Modal, makeModal<TfrmIn_P>);
+    reg.add("TfrmIn_G", CommandRegistry::Kind::Modal, makeModal<TfrmIn_G>);
 }
