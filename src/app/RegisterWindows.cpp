@@ -9,12 +9,18 @@
 #include "app/CommandRegistry.h"
 #include "catalogue/ArticleFileWindows.h"
 #include "catalogue/TfrmArticle_M.h"
+#include "catalogue/TfrmIn_A.h"
+#include "catalogue/TfrmIn_G.h"
+#include "catalogue/TfrmIn_P.h"
 #include "documents/EntryWindow.h"
 #include "reports/TfrmArticle_Q.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
     return new Window;
+}
+template <typename Window> QWidget* makeModal(QWidget* parent, const QString&) {
+    return new Window(parent);
 }
 } // namespace
 
@@ -34,4 +40,8 @@ void registerWindows() {
     ArticleFileWindows::useStandardWindows();
     EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
     reg.add("TfrmArticle_Q", CommandRegistry::Kind::Child, makeChild<TfrmArticle_Q>);
+    // Spreadsheet imports.
+    reg.add("TfrmIn_A", CommandRegistry::Kind::Modal, makeModal<TfrmIn_A>);
+    reg.add("TfrmIn_P", CommandRegistry::Kind::Modal, makeModal<TfrmIn_P>);
+    reg.add("TfrmIn_G", CommandRegistry::Kind::Modal, makeModal<TfrmIn_G>);
 }
