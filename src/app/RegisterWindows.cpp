@@ -45,6 +45,8 @@
 #include "documents/TfrmSQ_In.h"
 
 #include <QAction>
+#include "documents/EntryWindow.h"
+#include "reports/TfrmArticle_Q.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
