@@ -26,16 +26,6 @@ fixtures::Rows itemRows() {
     };
 }
 
-// A python3 that has xlwt (the Debian one when another python3 comes first).
-QString pythonWithXlwt() {
-    for (const QString& exe : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess p;
-        p.start(exe, {"-c", "import xlwt"});
-        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return exe;
-    }
-    return QString();
-}
 
 // An encrypted .xlsx in miniature: a compound file whose directory holds the
 // EncryptionInfo and EncryptedPackage streams (empty here).
@@ -161,7 +151,7 @@ private slots:
         QVERIFY(dir_.isValid());
         XlsSheetSource::setHelperPath(QStringLiteral(LANSUI_XLS_HELPER));
         if (QFile::exists(xlsScript()))
-            python_ = pythonWithXlwt();
+            python_ = fixtures::pythonWithXlwt();
     }
 
     void readsItems_data() {
