@@ -158,7 +158,12 @@ private slots:
         w->remarkBox()->setText("月度");
         putLine(*w, 1, s.item, "4", QString::number(s.requestLine));
         putLine(*w, 2, other, "3"); // all of it
+        QStringList printed;
+        EntryWindow::setPrinter([&](QWidget*, const DocumentKind& kind, const QString& number) {
+            printed << kind.printFunction << number;
+        });
         w->BitBtn1Click();
+        EntryWindow::setPrinter({});
         QCOMPARE(prompt->lastText(), success);
 
         const DocumentKind& doc = *w->kind().document;
@@ -182,6 +187,7 @@ private slots:
         const RowSet header = db.query(QStringLiteral("select * from %1").arg(doc.header));
         QCOMPARE(header.count(), 1);
         QCOMPARE(ledgerRows.text(1, "theNum"), header.text(0, "theNum"));
+        QCOMPARE(printed, QStringList({doc.printFunction, header.text(0, "theNum")}));
         QCOMPARE(header.text(0, "Remark"), QStringLiteral("月度"));
         QCOMPARE(header.text(0, "SName"),
                  db.scalar("select SName from SStorage where ID=1").toString());
