@@ -14,12 +14,24 @@
 #include "app/CommandRegistry.h"
 #include "app/TfrmBackup.h"
 #include "app/TfrmClean.h"
-#include "app/TfrmRecover.h"
 #include "app/TfrmMain.h"
+#include "app/TfrmRecover.h"
+#include "catalogue/ArticleFileWindows.h"
 #include "catalogue/TfrmArticle_M.h"
 #include "catalogue/TfrmIn_A.h"
 #include "catalogue/TfrmIn_G.h"
 #include "catalogue/TfrmIn_P.h"
+#include "documents/EntryWindow.h"
+#include "documents/TfrmDB_In.h"
+#include "documents/TfrmIN_CG.h"
+#include "documents/TfrmIn_BY.h"
+#include "documents/TfrmIn_GH.h"
+#include "documents/TfrmOut_BS.h"
+#include "documents/TfrmOut_JC.h"
+#include "documents/TfrmOut_LY.h"
+#include "documents/TfrmOut_TH.h"
+#include "documents/TfrmSQ_In.h"
+#include "queries/DocumentForms.h"
 #include "queries/DocumentQueryWindow.h"
 #include "queries/TfrmDB_Q.h"
 #include "queries/TfrmIn_BY_Q.h"
@@ -30,23 +42,9 @@
 #include "queries/TfrmOut_LY_Q.h"
 #include "queries/TfrmOut_TH_Q.h"
 #include "queries/TfrmSQ_Q.h"
-#include "documents/TfrmOut_BS.h"
-#include "documents/TfrmOut_JC.h"
-#include "documents/TfrmOut_LY.h"
-#include "documents/TfrmOut_TH.h"
-#include "queries/DocumentForms.h"
-#include "catalogue/ArticleFileWindows.h"
-#include "documents/EntryWindow.h"
 #include "reports/TfrmArticle_Q.h"
-#include "documents/TfrmDB_In.h"
-#include "documents/TfrmIN_CG.h"
-#include "documents/TfrmIn_BY.h"
-#include "documents/TfrmIn_GH.h"
-#include "documents/TfrmSQ_In.h"
 
 #include <QAction>
-#include "documents/EntryWindow.h"
-#include "reports/TfrmArticle_Q.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -137,8 +135,4 @@ void registerWindows() {
             main->openWindow(window, requestNumber, false);
             return true;
         });
-    // Spreadsheet imports.
-    reg.add("TfrmIn_A", CommandRegistry::Kind::Modal, makeModal<TfrmIn_A>);
-    reg.add("TfrmIn_P", CommandRegistry::Kind::Modal, makeModal<TfrmIn_P>);
-    reg.add("TfrmIn_G", CommandRegistry::Kind::Modal, makeModal<TfrmIn_G>);
 }
