@@ -45,6 +45,12 @@ template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
 template <typename Window> QWidget* makeModal(QWidget* parent, const QString&) {
     return new Window(parent);
 }
+// A document that can be made from a request: the option is the request's number.
+template <typename Window> QWidget* makeFromRequest(QWidget* parent, const QString& request) {
+    auto* w = new Window(parent);
+    w->theSQNum = request;
+    return w;
+}
 } // namespace
 
 void registerWindows() {
@@ -88,8 +94,8 @@ void registerWindows() {
     EntryWindow::setPrinter([](QWidget* parent, const DocumentKind& kind, const QString& number) {
         DocumentForms::print(kind.header, number, parent);
     });
-    reg.add("TfrmOut_LY", CommandRegistry::Kind::Modal, makeModal<TfrmOut_LY>);
-    reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeModal<TfrmOut_JC>);
+    reg.add("TfrmOut_LY", CommandRegistry::Kind::Modal, makeFromRequest<TfrmOut_LY>);
+    reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeFromRequest<TfrmOut_JC>);
     reg.add("TfrmOut_TH", CommandRegistry::Kind::Modal, makeModal<TfrmOut_TH>);
     reg.add("TfrmOut_BS", CommandRegistry::Kind::Modal, makeModal<TfrmOut_BS>);
     // Backup, restore and clearing.
