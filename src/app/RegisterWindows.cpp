@@ -53,6 +53,12 @@ template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
 template <typename Window> QWidget* makeModal(QWidget* parent, const QString&) {
     return new Window(parent);
 }
+// A document that can be made from a request: the option is the request's number.
+template <typename Window> QWidget* makeFromRequest(QWidget* parent, const QString& request) {
+    auto* w = new Window(parent);
+    w->theSQNum = request;
+    return w;
+}
 } // namespace
 
 void registerWindows() {
@@ -84,11 +90,7 @@ void registerWindows() {
     });
     reg.add("TfrmSQ_In", CommandRegistry::Kind::Modal, makeModal<TfrmSQ_In>);
     // The option is a request number to turn into a purchase.
-    reg.add("TfrmIN_CG", CommandRegistry::Kind::Modal, [](QWidget* parent, const QString& option) {
-        auto* w = new TfrmIN_CG(parent);
-        w->theSQNum = option;
-        return w;
-    });
+    reg.add("TfrmIN_CG", CommandRegistry::Kind::Modal, makeFromRequest<TfrmIN_CG>);
     reg.add("TfrmIn_GH", CommandRegistry::Kind::Modal, makeModal<TfrmIn_GH>);
     reg.add("TfrmDB_In", CommandRegistry::Kind::Modal, makeModal<TfrmDB_In>);
     reg.add("TfrmIn_BY", CommandRegistry::Kind::Modal, makeModal<TfrmIn_BY>);
@@ -106,9 +108,9 @@ void registerWindows() {
     reg.add("TfrmDB_Q", CommandRegistry::Kind::Child, makeChild<TfrmDB_Q>);
     reg.add("TfrmOut_BS_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_BS_Q>);
     reg.add("TfrmIn_BY_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_BY_Q>);
-    // Outgoing documents.
-    reg.add("TfrmOut_LY", CommandRegistry::Kind::Modal, makeModal<TfrmOut_LY>);
-    reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeModal<TfrmOut_JC>);
+    // Outgoing documents; requisition and borrow out take a request number.
+    reg.add("TfrmOut_LY", CommandRegistry::Kind::Modal, makeFromRequest<TfrmOut_LY>);
+    reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeFromRequest<TfrmOut_JC>);
     reg.add("TfrmOut_TH", CommandRegistry::Kind::Modal, makeModal<TfrmOut_TH>);
     reg.add("TfrmOut_BS", CommandRegistry::Kind::Modal, makeModal<TfrmOut_BS>);
     // Item pictures and attached files, from the item lists and the entry grids.
