@@ -1,0 +1,96 @@
+#include "reports/MovementSummary.h"
+
+#include "data/Database.h"
+
+namespace {
+struct KindSum {
+    const char* caption;
+    const char* header;
+    const char* lines;
+    const char* warehouse; // the lines' warehouse column; empty: none (requests)
+};
+const KindSum kinds[MovementSummary::KindCount] = {
+    {"申请数量", "USQ", "USQ_Bill", ""},          {"采购数量", "UIn_CG", "UIn_CG_Bill", "SID"},
+    {"退货数量", "UOut_TH", "UOut_TH_Bill", "SID"}, {"领用数量", "UOut_LY", "UOut_LY_Bill", "SID"},
+    {"借用数量", "UOut_JC", "UOut_JC_Bill", "SID"}, {"归还数量", "UIn_GH", "UIn_GH_Bill", "SID"},
+    {"调出数量", "UDB", "UDB_Bill", "DBID"},        {"调入数量", "UDB", "UDB_Bill", "RKID"},
+    {"报损数量", "UOut_BS", "UOut_BS_Bill", "SID"}, {"报溢数量", "UIn_BY", "UIn_BY_Bill", "SID"},
+};
+const char* const listColumns[] = {"仓库名称", "物品编码", "物品分类", "物品名称", "规格型号",
+                                   "单位",     "单价",     "库存数量", "库存金额", "备注"};
+} // namespace
+
+SheetLayout MovementSummary::layout(const QString& from, const QString& to) {
+    SheetLayout l;
+    l.title = QStringLiteral("物品流动报表 ");
+    if (!from.isEmpty())
+        l.title += from + QLatin1Char(' ') + to;
+    const double widths[] = {10, 10, 10, 30, 10, 8, 8, 8, 8, 8};
+    for (int i = 0; i < 10; ++i) {
+        SheetColumn c;
+        c.header = QString::fromUtf8(listColumns[i]);
+        c.width = widths[i];
+        c.text = i == 1;
+        l.columns << c;
+    }
+    for (int i = 0; i < KindCount; ++i) {
+        SheetColumn c;
+        c.header = QString::fromUtf8(kinds[i].caption);
+        c.width = i < KindCount - 1 ? 8 : 0;
+        l.columns << c;
+    }
+    return l;
+}
+
+bool MovementSummary::load(Database& db, const QString& from, const QString& to,
+                           const std::function<bool(int, int)>& step) {
+    sums_.clear();
+    for (int k = 0; k < KindCount; ++k) {
+        const KindSum& kind = kinds[k];
+        const QString h = QString::fromLatin1(kind.header);
+        const QString l = QString::fromLatin1(kind.lines);
+        const QString w = QString::fromLatin1(kind.warehouse);
+        const QString sid = w.isEmpty() ? QStringLiteral("0") : l + QLatin1Char('.') + w;
+        QString sql = QStringLiteral("SELECT AID, %1 AS WID, SUM(theCount) AS F1 "
+                                     "FROM %2 INNER JOIN %3 ON %2.theNum = %3.theNum "
+                                     "WHERE (%2.theDel = 0) AND (%3.theDel = 0) ")
+                          .arg(sid, h, l);
+        QVariantList params;
+        if (!from.isEmpty()) {
+            sql += QStringLiteral(" AND (myDate>=?) AND (myDate<=?)");
+            params << from << to;
+        }
+        sql += w.isEmpty() ? QStringLiteral(" GROUP BY AID") : QStringLiteral(" GROUP BY AID, ") + sid;
+        const RowSet rs = db.query(sql, params);
+        for (int r = 0; r < rs.count(); ++r) {
+            auto& sums = sums_[{rs.integer(r, "AID"), rs.integer(r, "WID")}];
+            sums[size_t(k)] = rs.number(r, "F1");
+        }
+        if (step && !step(k + 1, KindCount))
+            return false;
+    }
+    return true;
+}
+
+std::array<double, MovementSummary::KindCount> MovementSummary::quantities(qint64 aid,
+                                                                           qint64 sid) const {
+    std::array<double, KindCount> out{};
+    const auto here = sums_.constFind({aid, sid});
+    const auto request = sums_.constFind({aid, 0});
+    for (int k = 0; k < KindCount; ++k) {
+        const auto& found = kinds[k].warehouse[0] ? here : request;
+        if (found != sums_.constEnd())
+            out[size_t(k)] = (*found)[size_t(k)];
+    }
+    return out;
+}
+
+QVariantList MovementSummary::sheetRow(const RowSet& list, int row) const {
+    QVariantList values;
+    for (const char* column : listColumns)
+        values << list.value(row, QString::fromUtf8(column));
+    const auto q = quantities(list.integer(row, "AID"), list.integer(row, "SID"));
+    for (double v : q)
+        values << v;
+    return values;
+}
