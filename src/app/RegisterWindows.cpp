@@ -37,6 +37,7 @@
 #include "catalogue/TfrmArticle_M.h"
 #include "documents/EntryWindow.h"
 #include "reports/TfrmArticle_Q.h"
+#include "reports/TfrmWare_Q.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -103,4 +104,7 @@ void registerWindows() {
     ArticleFileWindows::useStandardWindows();
     EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
     reg.add("TfrmArticle_Q", CommandRegistry::Kind::Child, makeChild<TfrmArticle_Q>);
+    // Stock on hand; the start-up alerts open it with their selection.
+    reg.add("TfrmWare_Q", CommandRegistry::Kind::Child,
+            [](QWidget*, const QString& option) { return new TfrmWare_Q(option); });
 }
