@@ -50,21 +50,23 @@ bool MovementSummary::load(Database& db, const QString& from, const QString& to,
         const QString h = QString::fromLatin1(kind.header);
         const QString l = QString::fromLatin1(kind.lines);
         const QString w = QString::fromLatin1(kind.warehouse);
-        const QString sid = w.isEmpty() ? QStringLiteral("0") : l + QLatin1Char('.') + w;
-        QString sql = QStringLiteral("SELECT AID, %1 AS WID, SUM(theCount) AS F1 "
-                                     "FROM %2 INNER JOIN %3 ON %2.theNum = %3.theNum "
-                                     "WHERE (%2.theDel = 0) AND (%3.theDel = 0) ")
-                          .arg(sid, h, l);
+        // The valid lines of valid documents, summed here: a GROUP BY over
+        // ten years of lines sorts them all in a temporary tree first, which
+        // costs more than reading them.
+        QString sql = QStringLiteral("SELECT AID, %1 AS WID, theCount FROM %2 "
+                                     "WHERE (theDel = 0) AND theNum IN "
+                                     "(SELECT theNum FROM %3 WHERE (theDel = 0)")
+                          .arg(w.isEmpty() ? QStringLiteral("0") : w, l, h);
         QVariantList params;
         if (!from.isEmpty()) {
             sql += QStringLiteral(" AND (myDate>=?) AND (myDate<=?)");
             params << from << to;
         }
-        sql += w.isEmpty() ? QStringLiteral(" GROUP BY AID") : QStringLiteral(" GROUP BY AID, ") + sid;
+        sql += QLatin1Char(')');
         const RowSet rs = db.query(sql, params);
         for (int r = 0; r < rs.count(); ++r) {
-            auto& sums = sums_[{rs.integer(r, "AID"), rs.integer(r, "WID")}];
-            sums[size_t(k)] = rs.number(r, "F1");
+            auto& sums = sums_[{rs.value(r, 0).toLongLong(), rs.value(r, 1).toLongLong()}];
+            sums[size_t(k)] += rs.value(r, 2).toDouble();
         }
         if (step && !step(k + 1, KindCount))
             return false;
@@ -86,10 +88,20 @@ std::array<double, MovementSummary::KindCount> MovementSummary::quantities(qint6
 }
 
 QVariantList MovementSummary::sheetRow(const RowSet& list, int row) const {
+    if (listColumnIndex_.isEmpty() || listColumnsOf_ != list.columns()) {
+        listColumnsOf_ = list.columns();
+        listColumnIndex_.clear();
+        for (const char* column : listColumns)
+            listColumnIndex_ << list.columnIndex(QString::fromUtf8(column));
+        listColumnIndex_ << list.columnIndex(QStringLiteral("AID"))
+                         << list.columnIndex(QStringLiteral("SID"));
+    }
     QVariantList values;
-    for (const char* column : listColumns)
-        values << list.value(row, QString::fromUtf8(column));
-    const auto q = quantities(list.integer(row, "AID"), list.integer(row, "SID"));
+    values.reserve(10 + KindCount);
+    for (int i = 0; i < 10; ++i)
+        values << (listColumnIndex_[i] >= 0 ? list.value(row, listColumnIndex_[i]) : QVariant());
+    const auto q = quantities(list.value(row, listColumnIndex_[10]).toLongLong(),
+                              list.value(row, listColumnIndex_[11]).toLongLong());
     for (double v : q)
         values << v;
     return values;

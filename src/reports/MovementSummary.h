@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <array>
 #include <functional>
@@ -15,7 +16,7 @@ class Database;
 // 物品流动报表: per stock record of the stock list, what the valid documents
 // of each kind moved for that item in that warehouse (requests: the item's
 // total, as their lines name no warehouse), optionally within a period of
-// document dates.  Each kind is read with one grouped statement.
+// document dates.  Each kind's lines are read with one statement.
 class MovementSummary {
 public:
     static constexpr int KindCount = 10;
@@ -37,4 +38,7 @@ public:
 
 private:
     QHash<QPair<qint64, qint64>, std::array<double, KindCount>> sums_;
+    // Where the stock list's columns are in the rows given to sheetRow.
+    mutable QStringList listColumnsOf_;
+    mutable QList<int> listColumnIndex_;
 };
