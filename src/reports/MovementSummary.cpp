@@ -10,11 +10,16 @@ struct KindSum {
     const char* warehouse; // the lines' warehouse column; empty: none (requests)
 };
 const KindSum kinds[MovementSummary::KindCount] = {
-    {"申请数量", "USQ", "USQ_Bill", ""},          {"采购数量", "UIn_CG", "UIn_CG_Bill", "SID"},
-    {"退货数量", "UOut_TH", "UOut_TH_Bill", "SID"}, {"领用数量", "UOut_LY", "UOut_LY_Bill", "SID"},
-    {"借用数量", "UOut_JC", "UOut_JC_Bill", "SID"}, {"归还数量", "UIn_GH", "UIn_GH_Bill", "SID"},
-    {"调出数量", "UDB", "UDB_Bill", "DBID"},        {"调入数量", "UDB", "UDB_Bill", "RKID"},
-    {"报损数量", "UOut_BS", "UOut_BS_Bill", "SID"}, {"报溢数量", "UIn_BY", "UIn_BY_Bill", "SID"},
+    {"申请数量", "USQ", "USQ_Bill", ""},
+    {"采购数量", "UIn_CG", "UIn_CG_Bill", "SID"},
+    {"退货数量", "UOut_TH", "UOut_TH_Bill", "SID"},
+    {"领用数量", "UOut_LY", "UOut_LY_Bill", "SID"},
+    {"借用数量", "UOut_JC", "UOut_JC_Bill", "SID"},
+    {"归还数量", "UIn_GH", "UIn_GH_Bill", "SID"},
+    {"调出数量", "UDB", "UDB_Bill", "DBID"},
+    {"调入数量", "UDB", "UDB_Bill", "RKID"},
+    {"报损数量", "UOut_BS", "UOut_BS_Bill", "SID"},
+    {"报溢数量", "UIn_BY", "UIn_BY_Bill", "SID"},
 };
 const char* const listColumns[] = {"仓库名称", "物品编码", "物品分类", "物品名称", "规格型号",
                                    "单位",     "单价",     "库存数量", "库存金额", "备注"};

@@ -33,8 +33,8 @@ struct PairState {
 } // namespace
 
 QString deleteConsequence(Database& db, qint64 rowId) {
-    const RowSet row =
-        db.query(QStringLiteral("SELECT AID, SID, theIn, theOut FROM UWList WHERE ID = ?"), {rowId});
+    const RowSet row = db.query(
+        QStringLiteral("SELECT AID, SID, theIn, theOut FROM UWList WHERE ID = ?"), {rowId});
     if (row.isEmpty())
         return QString();
     const qint64 aid = row.integer(0, "AID");
@@ -86,7 +86,8 @@ RowSet item(Database& db, qint64 aid) {
 
 const QList<HistoryGrid>& historyGrids() {
     static const QList<HistoryGrid> grids = {
-        {QStringLiteral("购买信息"), QStringLiteral("采购记录"),
+        {QStringLiteral("购买信息"),
+         QStringLiteral("采购记录"),
          QStringLiteral("select myDate AS 采购日期,MName AS 供应商,"
                         "theCGPro AS 采购人, "
                         "theCount as 数量,APrice AS 单价,"
@@ -105,7 +106,8 @@ const QList<HistoryGrid>& historyGrids() {
           {QStringLiteral("备注"), 180}},
          {QStringLiteral("采购日期"), QStringLiteral("采购人"), QStringLiteral("数量"),
           QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("供应商")}},
-        {QStringLiteral("领用记录"), QStringLiteral("领用记录"),
+        {QStringLiteral("领用记录"),
+         QStringLiteral("领用记录"),
          QStringLiteral("select myDate as 领用日期,theLYPro as 领用人,"
                         "theCount as 数量,UOut_LY_Bill.Remark AS 备注 "
                         " from UOut_LY INNER JOIN UOut_LY_Bill ON UOut_LY.theNum = "
@@ -113,9 +115,12 @@ const QList<HistoryGrid>& historyGrids() {
                         " Where AID=? "
                         " and (UOut_LY.theDel=0) AND (UOut_LY_Bill.theDel=0) "
                         "order by myDate DESC"),
-         {{QStringLiteral("领用人"), 100}, {QStringLiteral("数量"), 60}, {QStringLiteral("备注"), 100}},
+         {{QStringLiteral("领用人"), 100},
+          {QStringLiteral("数量"), 60},
+          {QStringLiteral("备注"), 100}},
          {QStringLiteral("领用日期"), QStringLiteral("领用人"), QStringLiteral("数量")}},
-        {QStringLiteral("借用记录"), QStringLiteral("借出记录"),
+        {QStringLiteral("借用记录"),
+         QStringLiteral("借出记录"),
          QStringLiteral("select myDate as 借用日期,theLYPro as 借用人,"
                         "thePZPro as 批准人,theCount as 数量,UOut_JC_Bill.Remark AS 备注 "
                         " from UOut_JC_Bill INNER JOIN UOut_JC ON UOut_JC_Bill.theNum = "
@@ -129,7 +134,8 @@ const QList<HistoryGrid>& historyGrids() {
           {QStringLiteral("备注"), 100}},
          {QStringLiteral("借用日期"), QStringLiteral("借用人"), QStringLiteral("批准人"),
           QStringLiteral("数量")}},
-        {QStringLiteral("归还记录"), QStringLiteral("归还记录"),
+        {QStringLiteral("归还记录"),
+         QStringLiteral("归还记录"),
          QStringLiteral("select myDate as 归还日期,theGHPro as 归还人,"
                         "theCount as 数量,UIn_GH_Bill.Remark AS 备注 "
                         " from UIn_GH INNER JOIN UIn_GH_Bill ON UIn_GH.theNum = "
@@ -137,9 +143,12 @@ const QList<HistoryGrid>& historyGrids() {
                         " Where AID=? "
                         " and (UIn_GH.theDel=0) AND (UIn_GH_Bill.theDel=0) "
                         " order by myDate DESC"),
-         {{QStringLiteral("归还人"), 100}, {QStringLiteral("数量"), 60}, {QStringLiteral("备注"), 100}},
+         {{QStringLiteral("归还人"), 100},
+          {QStringLiteral("数量"), 60},
+          {QStringLiteral("备注"), 100}},
          {QStringLiteral("归还日期"), QStringLiteral("归还人"), QStringLiteral("数量")}},
-        {QStringLiteral("报损记录"), QStringLiteral("报损记录"),
+        {QStringLiteral("报损记录"),
+         QStringLiteral("报损记录"),
          QStringLiteral("select myDate as 报损日期,thePZPro as 批准人,"
                         "theCount as 数量,UOut_BS_Bill.Remark AS 备注 "
                         " from UOut_BS_Bill INNER JOIN UOut_BS ON UOut_BS_Bill.theNum = "
@@ -147,9 +156,12 @@ const QList<HistoryGrid>& historyGrids() {
                         " Where AID=? "
                         " and (UOut_BS.theDel=0) AND (UOut_BS_Bill.theDel=0) "
                         " order by myDate DESC"),
-         {{QStringLiteral("批准人"), 100}, {QStringLiteral("数量"), 60}, {QStringLiteral("备注"), 100}},
+         {{QStringLiteral("批准人"), 100},
+          {QStringLiteral("数量"), 60},
+          {QStringLiteral("备注"), 100}},
          {QStringLiteral("报损日期"), QStringLiteral("批准人"), QStringLiteral("数量")}},
-        {QStringLiteral("报溢记录"), QStringLiteral("报溢记录"),
+        {QStringLiteral("报溢记录"),
+         QStringLiteral("报溢记录"),
          QStringLiteral("select myDate as 报溢日期,thePZPro as 批准人,"
                         "theCount as 数量,UIn_BY_Bill.Remark AS 备注 "
                         " from UIn_BY_Bill INNER JOIN UIn_BY ON UIn_BY_Bill.theNum = "
@@ -157,7 +169,9 @@ const QList<HistoryGrid>& historyGrids() {
                         " Where AID=? "
                         " and (UIn_BY.theDel=0) AND (UIn_BY_Bill.theDel=0) "
                         " order by myDate DESC"),
-         {{QStringLiteral("批准人"), 100}, {QStringLiteral("数量"), 60}, {QStringLiteral("备注"), 100}},
+         {{QStringLiteral("批准人"), 100},
+          {QStringLiteral("数量"), 60},
+          {QStringLiteral("备注"), 100}},
          {QStringLiteral("报溢日期"), QStringLiteral("批准人"), QStringLiteral("数量")}},
     };
     return grids;

@@ -8,8 +8,8 @@
 namespace StockList {
 
 namespace {
-const char* const captions[] = {"正库存", "零库存", "负库存", "全部", "低于最低库存",
-                                "高于最高库存"};
+const char* const captions[] = {"正库存", "零库存",       "负库存",
+                                "全部",   "低于最低库存", "高于最高库存"};
 } // namespace
 
 QString stateCaption(QuantityState state) {

@@ -62,8 +62,8 @@ void TfrmWList::N_DelClick() {
     if (count == 0 || !LoginContext::current().canDelete())
         return;
     const int row = grid_->currentIndex().row();
-    const qint64 id = model_->text(row >= 0 && row < count ? row : 0, QStringLiteral("ID"))
-                          .toLongLong();
+    const qint64 id =
+        model_->text(row >= 0 && row < count ? row : 0, QStringLiteral("ID")).toLongLong();
     if (!prompt::question(this, QStringLiteral("确认要删除吗？该删除将不可恢复！"),
                           QStringLiteral("删除"), false))
         return;
@@ -77,7 +77,9 @@ void TfrmWList::N_DelClick() {
     myRef();
 }
 
-void TfrmWList::N_ExcelClick() { exportLedger(); }
+void TfrmWList::N_ExcelClick() {
+    exportLedger();
+}
 
 QString TfrmWList::exportLedger(const QString& path) {
     if (!ListExport::allowed())

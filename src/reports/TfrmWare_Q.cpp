@@ -46,8 +46,8 @@ SheetLayout exportLayout() {
     } columns[] = {{"仓库名称", 10, false, false}, {"物品编码", 12, true, false},
                    {"物品分类", 10, false, false}, {"物品名称", 30, false, false},
                    {"规格型号", 10, false, false}, {"单位", 8, false, false},
-                   {"单价", 8, false, false},     {"库存数量", 8, false, true},
-                   {"库存金额", 8, false, true},  {"备注", 8, false, false}};
+                   {"单价", 8, false, false},      {"库存数量", 8, false, true},
+                   {"库存金额", 8, false, true},   {"备注", 8, false, false}};
     for (const auto& c : columns) {
         SheetColumn col;
         col.header = QString::fromUtf8(c.header);
@@ -81,14 +81,12 @@ TfrmWare_Q::TfrmWare_Q(const QString& option, QWidget* parent)
     buttonRow()->insertSpacing(1, 12);
     connect(states_, &QButtonGroup::idClicked, this, [this] { BitBtn1Click(); });
 
-    // The query button runs BitBtn1Click's work through the skeleton.
     grid()->setTitleSort(true);
     grid()->setToolTip(QStringLiteral("亲，鼠标右键 有惊喜哟！"));
     grid()->setHiddenColumns({idColumn, QStringLiteral("AID"), QStringLiteral("SID")});
-    const QPair<const char*, int> widths[] = {{"仓库名称", 100}, {"物品分类", 100},
-                                              {"物品名称", 200}, {"规格型号", 100},
-                                              {"单价", 60},      {"库存数量", 60},
-                                              {"库存金额", 80},  {"备注", 90}};
+    const QPair<const char*, int> widths[] = {
+        {"仓库名称", 100}, {"物品分类", 100}, {"物品名称", 200}, {"规格型号", 100},
+        {"单价", 60},      {"库存数量", 60},  {"库存金额", 80},  {"备注", 90}};
     for (const auto& [column, width] : widths)
         grid()->setColumnWidthByName(QString::fromUtf8(column), width);
 
@@ -121,8 +119,7 @@ void TfrmWare_Q::buildFilters() {
                                        {QStringLiteral("AName"), a + QStringLiteral("thePY")}));
     filters().add(ListFilter::contains(QStringLiteral("CheckBox5"), QStringLiteral("规格型号"),
                                        {QStringLiteral("AStandard")}));
-    filters().add(ListFilter::contains(QStringLiteral("CheckBox6"),
-                                       QStringLiteral("备        注"),
+    filters().add(ListFilter::contains(QStringLiteral("CheckBox6"), QStringLiteral("备        注"),
                                        {a + QStringLiteral("Remark")}));
     storageBox_ = filterBox()->addChoice(QStringLiteral("CheckBox1"), 0, 0, nullptr);
     QList<QLineEdit*> texts;
@@ -208,7 +205,9 @@ void TfrmWare_Q::afterRef() {
     showStatus(StockList::statusTexts(list().count(), list().totals()));
 }
 
-void TfrmWare_Q::BitBtn1Click() { queryButton()->click(); }
+void TfrmWare_Q::BitBtn1Click() {
+    queryButton()->click();
+}
 
 void TfrmWare_Q::reload() {
     reloading_ = true;

@@ -34,18 +34,18 @@ public:
     QString current(const QString& column) const;
 
     // The context menu's commands (each does nothing without a row or right).
-    void N_LDJLClick(); // 查看物品流动记录
-    void N_WQDClick();  // 查看物品流动报表
-    void N_KClick();    // 修改库存数量
-    void N_JClick();    // 库存流动记录
-    void N_FJClick();   // 附件管理
-    void N_YJClick();   // 预警设置
-    void N_MClick();    // 修改物品信息
-    void N_PYClick();   // 修改物品拼音码
-    void N_PicVClick(); // 查看图片
-    void N_PicLClick(); // 图片列表
-    void N_DownClick(); // 文件下载
-    void N_DelClick();  // 删除
+    void N_LDJLClick();   // 查看物品流动记录
+    void N_WQDClick();    // 查看物品流动报表
+    void N_KClick();      // 修改库存数量
+    void N_JClick();      // 库存流动记录
+    void N_FJClick();     // 附件管理
+    void N_YJClick();     // 预警设置
+    void N_MClick();      // 修改物品信息
+    void N_PYClick();     // 修改物品拼音码
+    void N_PicVClick();   // 查看图片
+    void N_PicLClick();   // 图片列表
+    void N_DownClick();   // 文件下载
+    void N_DelClick();    // 删除
     void N_DelAllClick(); // 全部删除
 
 protected:

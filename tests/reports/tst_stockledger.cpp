@@ -22,7 +22,9 @@
 using namespace corrfixture;
 
 namespace {
-const DocumentKind& kind(const char* code) { return *DocumentKind::byCode(QLatin1String(code)); }
+const DocumentKind& kind(const char* code) {
+    return *DocumentKind::byCode(QLatin1String(code));
+}
 
 QStringList column(const RowSetModel* m, const QString& name) {
     QStringList out;
@@ -180,11 +182,11 @@ void tst_stockledger::itemHistoryShowsValidDocumentsNewestFirst() {
     QVERIFY2(!file.isEmpty(), qPrintable(prompt->texts().join('\n')));
     const QList<QStringList> rows = sheetRows(file);
     QVERIFY(rows.value(0).value(0).endsWith(QStringLiteral("物品流动记录表")));
-    QCOMPARE(rows.value(2).mid(1, 6),
-             (QStringList{"签字笔", "0.5mm", "支", "2", "总库", "42"}));
+    QCOMPARE(rows.value(2).mid(1, 6), (QStringList{"签字笔", "0.5mm", "支", "2", "总库", "42"}));
     // Blank rows are not read back: title, header and rows per section.
     QCOMPARE(rows.value(3).value(0), QStringLiteral("采购记录"));
-    QCOMPARE(rows.value(4), (QStringList{"序号", "采购日期", "采购人", "数量", "单价", "金额", "供应商"}));
+    QCOMPARE(rows.value(4),
+             (QStringList{"序号", "采购日期", "采购人", "数量", "单价", "金额", "供应商"}));
     QCOMPARE(rows.value(5).mid(0, 4), (QStringList{"1", "2024-04-10", "", "2"}));
     QCOMPARE(rows.value(6).value(0), QStringLiteral("2"));
     QCOMPARE(rows.value(7).value(0), QStringLiteral("领用记录"));
@@ -196,8 +198,10 @@ void tst_stockledger::movementSummary_data() {
     QTest::addColumn<QString>("main");
     QTest::addColumn<QString>("other");
     // 申请 采购 退货 领用 借用 归还 调出 调入 报损 报溢
-    QTest::newRow("all dates") << false << "6 5 0 2 0 0 3 0 0 0" << "6 0 0 0 0 0 0 3 0 0";
-    QTest::newRow("April") << true << "6 5 0 0 0 0 3 0 0 0" << "6 0 0 0 0 0 0 3 0 0";
+    QTest::newRow("all dates") << false << "6 5 0 2 0 0 3 0 0 0"
+                               << "6 0 0 0 0 0 0 3 0 0";
+    QTest::newRow("April") << true << "6 5 0 0 0 0 3 0 0 0"
+                           << "6 0 0 0 0 0 0 3 0 0";
 }
 
 void tst_stockledger::movementSummary() {

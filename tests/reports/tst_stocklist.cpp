@@ -103,22 +103,22 @@ void tst_stocklist::quantityStates_data() {
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("status");
     QTest::newRow("正库存") << int(QuantityState::Positive)
-                         << QStringList{"H1@物品仓库", "L1@二号库", "L1@物品仓库", "P1@物品仓库"}
-                         << QStringList{"记录数：4", "库存数量：43", "库存金额：1,252.00"};
+                            << QStringList{"H1@物品仓库", "L1@二号库", "L1@物品仓库", "P1@物品仓库"}
+                            << QStringList{"记录数：4", "库存数量：43", "库存金额：1,252.00"};
     QTest::newRow("零库存") << int(QuantityState::Zero) << QStringList{"Z1@物品仓库"}
-                         << QStringList{"记录数：1", "库存数量：0", "库存金额：0.00"};
+                            << QStringList{"记录数：1", "库存数量：0", "库存金额：0.00"};
     QTest::newRow("负库存") << int(QuantityState::Negative) << QStringList{"N1@物品仓库"}
-                         << QStringList{"记录数：1", "库存数量：-2", "库存金额：-6.00"};
+                            << QStringList{"记录数：1", "库存数量：-2", "库存金额：-6.00"};
     QTest::newRow("全部") << int(QuantityState::All)
-                        << QStringList{"H1@物品仓库", "L1@二号库", "L1@物品仓库", "N1@物品仓库",
-                                       "P1@物品仓库", "Z1@物品仓库"}
-                        << QStringList{"记录数：6", "库存数量：41", "库存金额：1,246.00"};
+                          << QStringList{"H1@物品仓库", "L1@二号库",   "L1@物品仓库",
+                                         "N1@物品仓库", "P1@物品仓库", "Z1@物品仓库"}
+                          << QStringList{"记录数：6", "库存数量：41", "库存金额：1,246.00"};
     // Alerts compare each warehouse on its own, and only for items whose
     // alert is switched on (Z1 and N1 are below 9 but have it off).
     QTest::newRow("低于最低库存") << int(QuantityState::BelowMinimum) << QStringList{"L1@物品仓库"}
-                            << QStringList{"记录数：1", "库存数量：3", "库存金额：4.50"};
+                                  << QStringList{"记录数：1", "库存数量：3", "库存金额：4.50"};
     QTest::newRow("高于最高库存") << int(QuantityState::AboveMaximum) << QStringList{"H1@物品仓库"}
-                            << QStringList{"记录数：1", "库存数量：15", "库存金额：1,207.50"};
+                                  << QStringList{"记录数：1", "库存数量：15", "库存金额：1,207.50"};
 }
 
 void tst_stocklist::quantityStates() {
@@ -145,11 +145,17 @@ void tst_stocklist::filters_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QStringList>("rows");
     // The name box matches the name or the pinyin code.
-    QTest::newRow("name") << "CheckBox4" << "笔" << QStringList{"L1@二号库", "L1@物品仓库", "P1@物品仓库"};
-    QTest::newRow("pinyin") << "CheckBox4" << "qz" << QStringList{"L1@二号库", "L1@物品仓库"};
-    QTest::newRow("code") << "CheckBox2" << "1" << QStringList{"H1@物品仓库", "L1@二号库", "L1@物品仓库", "N1@物品仓库", "P1@物品仓库", "Z1@物品仓库"};
-    QTest::newRow("quote") << "CheckBox2" << "P'1" << QStringList{};
-    QTest::newRow("warehouse") << "CheckBox1" << "二号库" << QStringList{"L1@二号库"};
+    QTest::newRow("name") << "CheckBox4"
+                          << "笔" << QStringList{"L1@二号库", "L1@物品仓库", "P1@物品仓库"};
+    QTest::newRow("pinyin") << "CheckBox4"
+                            << "qz" << QStringList{"L1@二号库", "L1@物品仓库"};
+    QTest::newRow("code") << "CheckBox2"
+                          << "1" << QStringList{"H1@物品仓库", "L1@二号库",   "L1@物品仓库",
+                                                "N1@物品仓库", "P1@物品仓库", "Z1@物品仓库"};
+    QTest::newRow("quote") << "CheckBox2"
+                           << "P'1" << QStringList{};
+    QTest::newRow("warehouse") << "CheckBox1"
+                               << "二号库" << QStringList{"L1@二号库"};
 }
 
 void tst_stocklist::filters() {
