@@ -78,7 +78,10 @@ QString TfrmWQ_D::BitBtn1Click(const QString& path) {
     progress.setObjectName(QStringLiteral("progress"));
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
+    // Shown at once: it also keeps this dialog's buttons from a second
+    // press while the work runs.
+    progress.setMinimumDuration(0);
+    progress.show();
     progress.setValue(0);
     MovementSummary summary;
     const bool loaded = summary.load(DM().db(), from, to, [&](int done, int) {

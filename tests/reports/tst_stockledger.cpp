@@ -17,6 +17,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QtTest>
 
 using namespace corrfixture;
@@ -61,6 +63,7 @@ private slots:
     void itemHistoryShowsValidDocumentsNewestFirst();
     void movementSummary_data();
     void movementSummary();
+    void movementSummaryCancelled();
 };
 
 void tst_stockledger::ledgerDeletion_data() {
@@ -255,6 +258,27 @@ void tst_stockledger::movementSummary() {
     QCOMPARE(rows[1].value(20), QStringLiteral("报溢数量"));
     QCOMPARE(rows[2].mid(11).join(' '), main);
     QCOMPARE(rows[3].mid(11).join(' '), other);
+}
+
+void tst_stockledger::movementSummaryCancelled() {
+    TestDatabase t;
+    Database& db = t.db();
+    const Stores s = stores(db);
+    document(db, kind("cg"), s, "2404180001", 5);
+    TfrmWQ_D d(db.query("select SName as 仓库名称, AID, SID from UWare INNER JOIN SStorage ON "
+                        "UWare.SID = SStorage.ID"));
+    // 取消 pressed while the sums are read: nothing is written.
+    bool cancelled = false;
+    QTimer::singleShot(0, &d, [&] {
+        if (auto* progress = d.findChild<QProgressDialog*>("progress")) {
+            progress->cancel();
+            cancelled = true;
+        }
+    });
+    const QString path = t.dir() + "/cancelled.xlsx";
+    QVERIFY(d.BitBtn1Click(path).isEmpty());
+    QVERIFY(cancelled);
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(tst_stockledger)
