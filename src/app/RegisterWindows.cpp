@@ -43,6 +43,7 @@
 #include "queries/TfrmOut_TH_Q.h"
 #include "queries/TfrmSQ_Q.h"
 #include "reports/TfrmArticle_Q.h"
+#include "reports/TfrmWare_Q.h"
 
 #include <QAction>
 
@@ -137,4 +138,7 @@ void registerWindows() {
             main->openWindow(window, requestNumber, false);
             return true;
         });
+    // Stock on hand; the start-up alerts open it with their selection.
+    reg.add("TfrmWare_Q", CommandRegistry::Kind::Child,
+            [](QWidget*, const QString& option) { return new TfrmWare_Q(option); });
 }
