@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class QWidget;
@@ -12,8 +13,10 @@ struct ArticleFileWindows {
     // caption: item code + " " + item name; file: pictureFile(ID).
     using PictureOpener =
         std::function<void(QWidget* parent, const QString& caption, const QString& file)>;
-    // condition: appended to the picture list's item statement (empty: all items).
-    using ListOpener = std::function<void(QWidget* parent, const QString& condition)>;
+    // condition: appended to the picture list's item statement (empty: all
+    // items), with a "?" for each of params.
+    using ListOpener =
+        std::function<void(QWidget* parent, const QString& condition, const QVariantList& params)>;
     // caption: code + " " + name + " 文件上传"; aid: the item's ID.
     using UploadOpener =
         std::function<void(QWidget* parent, const QString& caption, const QString& aid)>;
@@ -28,6 +31,8 @@ struct ArticleFileWindows {
     DownloadOpener downloadFile; // 文件下载
 
     static ArticleFileWindows& instance();
+    // Sets every opener to the program's own windows.
+    static void useStandardWindows();
 
     // The item's picture: AppPath + "Image/" + ID + ".jpg".
     static QString pictureFile(const QString& aid);

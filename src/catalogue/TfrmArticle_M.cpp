@@ -121,7 +121,7 @@ void TfrmArticle_M::N_PicListClick() {
     QString id, code, name;
     const auto& open = ArticleFileWindows::instance().pictureList;
     if (open && currentItem(id, code, name))
-        open(this, QString());
+        open(this, QString(), {});
 }
 
 void TfrmArticle_M::N_UpClick() {

@@ -307,7 +307,7 @@ private slots:
         hooks.viewPicture = [&](QWidget*, const QString& c, const QString& f) {
             opened << "view|" + c + "|" + f;
         };
-        hooks.pictureList = [&](QWidget*, const QString& c) { opened << "list|" + c; };
+        hooks.pictureList = [&](QWidget*, const QString& c, const QVariantList&) { opened << "list|" + c; };
         hooks.uploadFile = [&](QWidget*, const QString& c, const QString& a) {
             opened << "up|" + c + "|" + a;
         };

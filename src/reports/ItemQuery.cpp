@@ -1,0 +1,53 @@
+#include "reports/ItemQuery.h"
+
+#include "data/Database.h"
+#include "data/Dialect.h"
+
+namespace ItemQuery {
+
+SqlCondition condition(const Filters& f) {
+    SqlCondition c;
+    // Typed text is matched as it stands: its own % and _ are no wildcards.
+    const auto like = [](const QString& text) { return QVariant(Dialect::contains(text)); };
+    const QString escape = Dialect::likeEscape();
+    if (!f.type.isEmpty())
+        c.add(QStringLiteral(" AND (AType = ?)"), {f.type});
+    if (!f.name.isEmpty())
+        // Pinyin codes are stored upper-case.
+        c.add(QStringLiteral(" AND ((AName like ?") + escape +
+                  QStringLiteral(") OR (thePY like ?") + escape + QStringLiteral("))"),
+              {like(f.name), like(f.name.toUpper())});
+    if (!f.standard.isEmpty())
+        c.add(QStringLiteral(" AND (AStandard like ?") + escape + QStringLiteral(")"),
+              {like(f.standard)});
+    if (!f.remark.isEmpty())
+        c.add(QStringLiteral(" AND (Remark like ?") + escape + QStringLiteral(")"),
+              {like(f.remark)});
+    if (!f.code.isEmpty())
+        c.add(QStringLiteral(" AND (theNum like ?") + escape + QStringLiteral(")"), {like(f.code)});
+    return c;
+}
+
+QString listSql(const SqlCondition& condition) {
+    return QStringLiteral("select theNum as 物品编码, AType as 物品分类, "
+                          "AName as 物品名称, AStandard as 规格型号, "
+                          "AUnit as 单位, APrice as 单价, "
+                          "FJCount as 附件数量, Remark as 备注, ID "
+                          "from UArticle Where (ID>0)") +
+           condition.text + QStringLiteral(" order by AType, AName");
+}
+
+RowSet list(Database& db, const SqlCondition& condition) {
+    return db.query(listSql(condition), condition.params);
+}
+
+void deleteItems(Database& db, const QList<qint64>& ids) {
+    Transaction t(db);
+    for (qint64 id : ids) {
+        db.exec(QStringLiteral("Delete from UWare Where AID = ?"), {id});
+        db.exec(QStringLiteral("Delete From UArticle Where ID = ?"), {id});
+    }
+    t.commit();
+}
+
+} // namespace ItemQuery

@@ -1,0 +1,210 @@
+#include "TestDatabase.h"
+#include "data/Database.h"
+#include "data/LoginContext.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
+#include "queries/DocumentForms.h"
+#include "reports/ItemQuery.h"
+#include "reports/QrItemLabel.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QtTest>
+
+namespace {
+
+qint64 addItem(Database& db, const QString& code, const QString& type, const QString& name,
+               const QString& py, const QString& standard = "", const QString& remark = "") {
+    db.exec("insert into UArticle(theNum, AType, AName, AStandard, AUnit, APrice, FJCount, "
+            "Remark, YJMin, YJMax, theYJ, thePY, theDate) "
+            "values(?, ?, ?, ?, '个', 2.5, 0, ?, 9, 99, '否', ?, '2024-04-01')",
+            {code, type, name, standard, remark, py});
+    return db.lastInsertId();
+}
+
+QStringList codes(const RowSet& rs) {
+    QStringList out;
+    for (int i = 0; i < rs.count(); ++i)
+        out << rs.text(i, "物品编码");
+    return out;
+}
+
+// The decoder's output for a picture file, or empty when it finds nothing.
+QByteArray zbar(const QString& file, const QString& symbology) {
+    QProcess p;
+    p.start("zbarimg", {"--nodbus", "-q", "--raw", "-Sdisable", "-S" + symbology + ".enable",
+                        "-Sbinary", file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+void fillCatalogue(Database& db) {
+    addItem(db, "WJ-1", "文具", "中性笔", "ZXB", "0.5mm", "黑色");
+    addItem(db, "WJ-2", "文具", "铅笔", "QB", "HB");
+    addItem(db, "GJ-1", "工具", "扳手", "BS", "12寸", "O'Neil 专用");
+    addItem(db, "GJ-2", "工具", "笔式电钻", "BSDZ", "");
+    addItem(db, "DQ-1", "电器", "插线板", "CXB", "5米");
+}
+
+} // namespace
+
+class tst_itemquery : public QObject {
+    Q_OBJECT
+private slots:
+    void filters_data();
+    void filters();
+    void deleteTakesStock();
+    void barcodeLabelsOfTheList();
+    void qrLabelDecodes();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_itemquery::filters_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("standard");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<QStringList>("expected");
+    // Ordered by category, then name.
+    QTest::newRow("all") << ""
+                         << ""
+                         << ""
+                         << ""
+                         << "" << QStringList{"GJ-1", "GJ-2", "WJ-1", "WJ-2", "DQ-1"};
+    QTest::newRow("category") << ""
+                              << "文具"
+                              << ""
+                              << ""
+                              << "" << QStringList{"WJ-1", "WJ-2"};
+    QTest::newRow("name") << ""
+                          << ""
+                          << "笔"
+                          << ""
+                          << "" << QStringList{"GJ-2", "WJ-1", "WJ-2"};
+    QTest::newRow("pinyin") << ""
+                            << ""
+                            << "bs"
+                            << ""
+                            << "" << QStringList{"GJ-1", "GJ-2"};
+    QTest::newRow("name and category") << ""
+                                       << "工具"
+                                       << "笔"
+                                       << ""
+                                       << "" << QStringList{"GJ-2"};
+    QTest::newRow("specification") << ""
+                                   << ""
+                                   << ""
+                                   << "寸"
+                                   << "" << QStringList{"GJ-1"};
+    QTest::newRow("remark with quote") << ""
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "O'Neil" << QStringList{"GJ-1"};
+    QTest::newRow("code part") << "J-"
+                               << ""
+                               << ""
+                               << ""
+                               << "" << QStringList{"GJ-1", "GJ-2", "WJ-1", "WJ-2"};
+    QTest::newRow("wildcard is a character") << "_J"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "" << QStringList{};
+    QTest::newRow("quote is a value") << "' OR '1'='1"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "" << QStringList{};
+}
+
+void tst_itemquery::filters() {
+    QFETCH(QString, code);
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+    QFETCH(QString, standard);
+    QFETCH(QString, remark);
+    QFETCH(QStringList, expected);
+    TestDatabase t;
+    fillCatalogue(t.db());
+    const SqlCondition c = ItemQuery::condition({code, type, name, standard, remark});
+    const RowSet rs = ItemQuery::list(t.db(), c);
+    QCOMPARE(rs.columns(), (QStringList{"物品编码", "物品分类", "物品名称", "规格型号", "单位",
+                                        "单价", "附件数量", "备注", "ID"}));
+    QCOMPARE(codes(rs), expected);
+}
+
+void tst_itemquery::deleteTakesStock() {
+    TestDatabase t;
+    Database& db = t.db();
+    fillCatalogue(db);
+    const RowSet tools = ItemQuery::list(db, ItemQuery::condition({"", "工具", "", "", ""}));
+    QList<qint64> ids;
+    for (int i = 0; i < tools.count(); ++i) {
+        ids << tools.integer(i, "ID");
+        db.exec("insert into UWare(AID, SID, WCount) values(?, 1, 3)", {ids.last()});
+    }
+    db.exec("insert into UWare(AID, SID, WCount) values(1, 1, 7)");
+    ItemQuery::deleteItems(db, ids);
+    QCOMPARE(codes(ItemQuery::list(db, ItemQuery::condition({"", "工具", "", "", ""}))),
+             QStringList{});
+    QCOMPARE(db.scalar("select count(*) from UArticle").toInt(), 3);
+    QCOMPARE(db.scalar("select count(*) from UWare").toInt(), 1);
+}
+
+// "条码" prints the labels of the listed items: each label's bar code scans
+// to its item's code.
+void tst_itemquery::barcodeLabelsOfTheList() {
+    TestDatabase t;
+    fillCatalogue(t.db());
+    const SqlCondition c = ItemQuery::condition({"", "", "笔", "", ""});
+    const ReportDocument doc = ReportLayout::build(DocumentForms::labelDesign(c));
+    QCOMPARE(doc.pages.size(), 3);
+    const QString pdf = m_dir.filePath("labels.pdf");
+    QVERIFY(ReportPainter::exportPdf(doc, pdf));
+    QProcess::execute("pdftoppm", {"-r", "300", "-png", pdf, m_dir.filePath("label")});
+    const QStringList images =
+        QDir(m_dir.path()).entryList({"label*.png"}, QDir::Files, QDir::Name);
+    QCOMPARE(images.size(), 3);
+    QStringList scanned;
+    for (const QString& image : images)
+        scanned << QString::fromLatin1(zbar(m_dir.filePath(image), "code39")).trimmed();
+    scanned.sort();
+    QCOMPARE(scanned, (QStringList{"GJ-2", "WJ-1", "WJ-2"}));
+}
+
+void tst_itemquery::qrLabelDecodes() {
+    TestDatabase t;
+    const QString data = LoginContext::current().AppPath;
+    // No specification: the line "规格：" is still there.
+    QrItemLabel label{"A0012", "五金工具", "活动扳手 [大]", "", "把", "35.5"};
+    const QString text = label.content();
+    QCOMPARE(text, QStringLiteral("编码：A0012\r\n分类：五金工具\r\n名称：活动扳手 [大]\r\n"
+                                  "规格：\r\n单位：把\r\n单价：35.5"));
+    QString error;
+    QVERIFY2(label.writePicture(data, &error), qPrintable(error));
+    QCOMPARE(label.pictureFile(data), data + "Image/A0012.bmp");
+    QCOMPARE(QImage(label.pictureFile(data)).size(), QSize(65, 65));
+
+    const ReportDocument doc = ReportLayout::build(label.design(data));
+    QCOMPARE(doc.pageSize, QSizeF(90, 35));
+    QCOMPARE(doc.pages.size(), 1);
+    QCOMPARE(doc.pages.first().texts("line"),
+             (QStringList{"编码：A0012", "分类：五金工具", "名称：活动扳手 [大]", "规格：",
+                          "单位：把", "单价：35.5"}));
+    const QString png = m_dir.filePath("qr.png");
+    QVERIFY(ReportPainter::renderPage(doc, 0, 300).save(png));
+    QCOMPARE(zbar(png, "qrcode"), QStringEncoder("GBK").encode(text));
+
+    // A code that names another folder stays inside Image.
+    const QrItemLabel odd{"../../etc/x", "", "", "", "", ""};
+    QCOMPARE(odd.pictureFile(data), data + "Image/.._.._etc_x.bmp");
+}
+
+QTEST_MAIN(tst_itemquery)
+#include "tst_itemquery.moc"
