@@ -7,6 +7,7 @@
 // The database is copied to a private temporary folder first, so the saves
 // measured here leave the generated file as it was.
 #include "admin/MasterTables.h"
+#include "admin/PartyLists.h"
 #include "app/LoginService.h"
 #include "app/RegisterWindows.h"
 #include "app/StartupAlerts.h"
@@ -33,6 +34,7 @@
 #include "reports/TfrmWare_Q.h"
 #include "widgets/ListQuery.h"
 #include "widgets/EditCycle.h"
+#include "widgets/ListWindow.h"
 #include "widgets/MasterEditor.h"
 #include "widgets/RowSetModel.h"
 
@@ -456,6 +458,31 @@ int main(int argc, char* argv[]) {
             }
             add(window + QStringLiteral(" open"), median(p), median(b), 1.5, 300,
                 QStringLiteral("a few hundred rows: building the window is the cost"));
+        }
+
+        // Person and supplier queries: "查询" with nothing typed, with the
+        // first paint; bare is the whole list statement.
+        const std::vector<std::pair<QString, ListSpec>> partyLists = {
+            {QStringLiteral("TfrmP_Q"), PartyLists::personSpec()},
+            {QStringLiteral("TfrmM_Q"), PartyLists::merchantSpec()},
+        };
+        for (const auto& [window, spec] : partyLists) {
+            const QString sql = spec.select + QLatin1Char(' ') + spec.from + QLatin1Char(' ') +
+                                spec.where + spec.orderBy;
+            p.clear();
+            b.clear();
+            for (int i = 0; i < runs; ++i) {
+                auto* list = qobject_cast<ListWindow*>(main.openWindow(window, QString(), true));
+                paintNow(&main);
+                p.push_back(timeOnce([&] {
+                    list->queryButton()->click();
+                    paintNow(&main);
+                }));
+                closeAll();
+                b.push_back(timeOnce([&] { bare.run(sql); }));
+            }
+            add(window + QStringLiteral(" 查询 all"), median(p), median(b), 1.5, 300,
+                QStringLiteral("count, first page, grid and first paint"));
         }
 
         // Purchase-in query: open and 查询 with no filter, then with the last

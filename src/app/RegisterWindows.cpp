@@ -6,8 +6,10 @@
 #include "admin/TfrmChangePass.h"
 #include "admin/TfrmDepartment.h"
 #include "admin/TfrmDept.h"
+#include "admin/TfrmM_Q.h"
 #include "admin/TfrmMRX.h"
 #include "admin/TfrmMerchant.h"
+#include "admin/TfrmP_Q.h"
 #include "admin/TfrmPerson.h"
 #include "admin/TfrmStorage.h"
 #include "admin/TfrmUser.h"
@@ -76,6 +78,9 @@ void registerWindows() {
     reg.add("TfrmUser", CommandRegistry::Kind::Child, makeChild<TfrmUser>);
     reg.add("TfrmChangePass", CommandRegistry::Kind::Modal,
             [](QWidget* parent, const QString&) { return new TfrmChangePass(parent); });
+    // Person and supplier queries.
+    reg.add("TfrmP_Q", CommandRegistry::Kind::Child, makeChild<TfrmP_Q>);
+    reg.add("TfrmM_Q", CommandRegistry::Kind::Child, makeChild<TfrmM_Q>);
     // Defaults and appearance.
     reg.add("TfrmMRX", CommandRegistry::Kind::Modal,
             [](QWidget* parent, const QString&) { return new TfrmMRX(parent); });
