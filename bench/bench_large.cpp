@@ -22,6 +22,8 @@
 #include "data/TfrmDM.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
+#include "queries/DocumentQueryWindow.h"
+#include "widgets/FilterBox.h"
 #include "reports/ItemQuery.h"
 #include "reports/TfrmArticle_Q.h"
 #include "widgets/EditCycle.h"
@@ -29,6 +31,8 @@
 #include "widgets/RowSetModel.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
@@ -446,6 +450,59 @@ int main(int argc, char* argv[]) {
             }
             add(window + QStringLiteral(" open"), median(p), median(b), 1.5, 300,
                 QStringLiteral("a few hundred rows: building the window is the cost"));
+        }
+
+        // Purchase-in query: open and 查询 with no filter, then with the last
+        // month's dates ticked; bare is the whole header statement run
+        // through the engine with the same values.
+        {
+            const QueryKind& cg = *QueryKind::byCode(QStringLiteral("cg"));
+            QVariantList restriction;
+            const QString where =
+                QStringLiteral("Where (theDel = 0) ") +
+                LoginContext::current().storageCondition(
+                    QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone, restriction);
+            const QString order = QStringLiteral(" order by theNum DESC");
+            const QDate today = Clock::today();
+            const QVariantList period{today.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd")),
+                                      today.toString(QStringLiteral("yyyy-MM-dd"))};
+            for (const bool dated : {false, true}) {
+                std::vector<double> pq, bq;
+                for (int i = 0; i < runs; ++i) {
+                    pq.push_back(timeOnce([&] {
+                        auto* w = qobject_cast<DocumentQueryWindow*>(
+                            main.openWindow(QStringLiteral("TfrmIn_CG_Q"), QString(), true));
+                        if (!w)
+                            throw DatabaseError(QStringLiteral("cannot open TfrmIn_CG_Q"));
+                        if (dated)
+                            w->filterBox()->tick(QStringLiteral("myDateCheck"))->click();
+                        w->queryButton()->click();
+                        paintNow(&main);
+                    }));
+                    closeAll();
+                    QString sql = cg.headerSelect + cg.headerFrom + where;
+                    QVariantList params = restriction;
+                    if (dated) {
+                        sql += QStringLiteral("AND (myDate>=?) AND (myDate<=?) ");
+                        params += period;
+                    }
+                    bq.push_back(timeOnce([&] {
+                        bare.run(sql + order, params);
+                        // The period totals the window shows as well.
+                        bare.run(QStringLiteral("SELECT sum(UIn_CG_Bill.theCount),"
+                                                "sum(UIn_CG_Bill.APrice*UIn_CG_Bill.theCount) "
+                                                "FROM UIn_CG_Bill INNER JOIN UIn_CG ON "
+                                                "UIn_CG_Bill.theNum=UIn_CG.theNum Where "
+                                                "(UIn_CG_Bill.theDel=0) AND (myDate>=?) AND "
+                                                "(myDate<=?)"),
+                                 period);
+                    }));
+                }
+                add(dated ? QStringLiteral("采购入库查询 open + 查询, last month")
+                          : QStringLiteral("采购入库查询 open + 查询, no filter"),
+                    median(pq), median(bq), 1.5, 300,
+                    QStringLiteral("count, totals and the first page; the rest as the grid scrolls"));
+            }
         }
 
         // Item lookup by a pinyin fragment, as the pickers search.

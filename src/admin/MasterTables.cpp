@@ -114,6 +114,13 @@ EditDescriptor storage() {
         db.exec(QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (?, ?)"),
                 {LoginContext::current().UserID.toLongLong(), r.value(QStringLiteral("仓库名称"))});
     };
+    // Warehouse rights are kept by name: a renamed warehouse stays granted.
+    d.afterUpdate = [](Database& db, const EditRecord& r) {
+        const QString before = RowSet::toText(r.row.value(QStringLiteral("仓库名称")));
+        const QString after = r.fields.value(QStringLiteral("仓库名称"));
+        if (before != after)
+            db.exec(QStringLiteral("UPDATE SLW SET SName = ? WHERE SName = ?"), {after, before});
+    };
     d.deleteGuard = EditGuards::refuseWhenFound(
         QStringLiteral("SELECT ID FROM UWare Where SID=?"), QStringLiteral("ID"),
         QStringLiteral("%1 有物品库存信息，不能删除！"), QStringLiteral("仓库名称"));

@@ -6,5 +6,6 @@
 namespace AppInfo {
 inline const QString title = QStringLiteral("岚穗物品管理软件");
 inline const QString edition = QStringLiteral("单机版");
-inline const QString version = QStringLiteral("5.7.0.2");
+// The project's version in the build files.
+inline const QString version = QStringLiteral(LANSUI_VERSION);
 } // namespace AppInfo

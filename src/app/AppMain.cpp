@@ -8,41 +8,19 @@
 #include "app/RegisterWindows.h"
 #include "app/Startup.h"
 #include "app/TfrmLogin.h"
+#include "app/TerminalInput.h"
 #include "app/TfrmMain.h"
 #include "data/AppSettings.h"
 
 #include <QCommandLineParser>
-#include <QTextStream>
 #include <cstdio>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
-QString readSecret(const QString& label) {
-    QTextStream out(stdout);
-    out << label << Qt::flush;
-    termios old{};
-    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
-    if (tty) {
-        termios quiet = old;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    // One stream for every answer: a stream reads ahead of the line it returns.
-    static QTextStream in(stdin);
-    const QString line = in.readLine();
-    if (tty) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &old);
-        out << Qt::endl;
-    }
-    return line;
-}
-
 // Re-encrypts the database with a new key and keeps the key for its folder.
 int changeKey(Startup& startup) {
-    const QString key = readSecret(QStringLiteral("新的数据库密码："));
-    if (key.isEmpty() || key != readSecret(QStringLiteral("再输入一次：")))
+    const QString key = TerminalInput::readSecret(QStringLiteral("新的数据库密码："));
+    if (key.isEmpty() || key != TerminalInput::readSecret(QStringLiteral("再输入一次：")))
         return std::fputs("两次输入的密码不一致，或密码为空；密码没有更换。\n", stderr), 1;
     if (!startup.changeDatabaseKey(key))
         return 1;
@@ -54,11 +32,12 @@ int changeKey(Startup& startup) {
 
 int appMain(int argc, char* argv[]) {
     Q_INIT_RESOURCE(app);
-    // Changing the key is terminal work: it never needs a display, even when
-    // the environment names one.
+    // Changing the key, the version and the help text are terminal work:
+    // they never need a display, even when the environment names one.
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--change-key") == 0)
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        for (const char* terminalOnly : {"--change-key", "--version", "-v", "--help", "-h"})
+            if (qstrcmp(argv[i], terminalOnly) == 0)
+                qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lansui"));
     AppLook::install();
@@ -67,6 +46,7 @@ int appMain(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(AppInfo::title);
     parser.addHelpOption();
+    parser.addVersionOption();
     QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                QStringLiteral("Use DIR as the data folder for this run."),
                                QStringLiteral("DIR"));
@@ -87,14 +67,22 @@ int appMain(int argc, char* argv[]) {
         return changeKey(startup);
 
     registerWindows();
-    TfrmMain main;
-    TfrmLogin login;
-    QObject::connect(&login, &TfrmLogin::loggedIn, &main, [&main] {
-        main.applyGrantedCodes(LoginService::grantedMenuCodes());
-        main.show();
-        main.afterLogin();
-    });
-    QObject::connect(&login, &QDialog::rejected, &app, &QApplication::quit);
-    login.show();
-    return app.exec();
+    for (;;) {
+        TfrmMain main;
+        TfrmLogin login;
+        QObject::connect(&login, &TfrmLogin::loggedIn, &main, [&main] {
+            main.applyGrantedCodes(LoginService::grantedMenuCodes());
+            main.show();
+            main.afterLogin();
+        });
+        QObject::connect(&login, &QDialog::rejected, &app, &QApplication::quit);
+        login.show();
+        const int code = app.exec();
+        if (code != restartLoginExitCode)
+            return code;
+        // A restore replaced the database: open it afresh (upgrading an
+        // older backup) and log in again with new windows.
+        if (!startup.openDatabase())
+            return 1;
+    }
 }

@@ -1,17 +1,40 @@
 #include "app/RegisterWindows.h"
 
 #include "admin/TfrmAType.h"
+#include "admin/TfrmAbout.h"
+#include "admin/TfrmBImage.h"
+#include "admin/TfrmChangePass.h"
 #include "admin/TfrmDepartment.h"
 #include "admin/TfrmDept.h"
+#include "admin/TfrmMRX.h"
 #include "admin/TfrmMerchant.h"
 #include "admin/TfrmPerson.h"
 #include "admin/TfrmStorage.h"
+#include "admin/TfrmUser.h"
 #include "app/CommandRegistry.h"
-#include "catalogue/ArticleFileWindows.h"
+#include "app/TfrmBackup.h"
+#include "app/TfrmClean.h"
+#include "app/TfrmRecover.h"
 #include "catalogue/TfrmArticle_M.h"
 #include "catalogue/TfrmIn_A.h"
 #include "catalogue/TfrmIn_G.h"
 #include "catalogue/TfrmIn_P.h"
+#include "queries/TfrmDB_Q.h"
+#include "queries/TfrmIn_BY_Q.h"
+#include "queries/TfrmIn_CG_Q.h"
+#include "queries/TfrmIn_GH_Q.h"
+#include "queries/TfrmOut_BS_Q.h"
+#include "queries/TfrmOut_JC_Q.h"
+#include "queries/TfrmOut_LY_Q.h"
+#include "queries/TfrmOut_TH_Q.h"
+#include "queries/TfrmSQ_Q.h"
+#include "documents/TfrmOut_BS.h"
+#include "documents/TfrmOut_JC.h"
+#include "documents/TfrmOut_LY.h"
+#include "documents/TfrmOut_TH.h"
+#include "queries/DocumentForms.h"
+#include "catalogue/ArticleFileWindows.h"
+#include "catalogue/TfrmArticle_M.h"
 #include "documents/EntryWindow.h"
 #include "reports/TfrmArticle_Q.h"
 
@@ -34,14 +57,50 @@ void registerWindows() {
     reg.add("TfrmAType", CommandRegistry::Kind::Child, makeChild<TfrmAType>);
     reg.add("TfrmDept", CommandRegistry::Kind::Modal,
             [](QWidget* parent, const QString&) { return new TfrmDept(parent); });
+    // Users, rights and passwords.
+    reg.add("TfrmUser", CommandRegistry::Kind::Child, makeChild<TfrmUser>);
+    reg.add("TfrmChangePass", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmChangePass(parent); });
+    // Defaults and appearance.
+    reg.add("TfrmMRX", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmMRX(parent); });
+    reg.add("TfrmBImage", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmBImage(parent); });
+    reg.add("TfrmAbout", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmAbout(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
-    // Item pictures and attached files, from the item lists and the entry grids.
-    ArticleFileWindows::useStandardWindows();
-    EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
-    reg.add("TfrmArticle_Q", CommandRegistry::Kind::Child, makeChild<TfrmArticle_Q>);
     // Spreadsheet imports.
     reg.add("TfrmIn_A", CommandRegistry::Kind::Modal, makeModal<TfrmIn_A>);
     reg.add("TfrmIn_P", CommandRegistry::Kind::Modal, makeModal<TfrmIn_P>);
     reg.add("TfrmIn_G", CommandRegistry::Kind::Modal, makeModal<TfrmIn_G>);
+    // Document queries.
+    reg.add("TfrmSQ_Q", CommandRegistry::Kind::Child, makeChild<TfrmSQ_Q>);
+    reg.add("TfrmIn_CG_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_CG_Q>);
+    reg.add("TfrmOut_TH_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_TH_Q>);
+    reg.add("TfrmOut_LY_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_LY_Q>);
+    reg.add("TfrmOut_JC_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_JC_Q>);
+    reg.add("TfrmIn_GH_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_GH_Q>);
+    reg.add("TfrmDB_Q", CommandRegistry::Kind::Child, makeChild<TfrmDB_Q>);
+    reg.add("TfrmOut_BS_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_BS_Q>);
+    reg.add("TfrmIn_BY_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_BY_Q>);
+    // Outgoing documents; a saved document is printed with its kind's form.
+    EntryWindow::setPrinter([](QWidget* parent, const DocumentKind& kind, const QString& number) {
+        DocumentForms::print(kind.header, number, parent);
+    });
+    reg.add("TfrmOut_LY", CommandRegistry::Kind::Modal, makeModal<TfrmOut_LY>);
+    reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeModal<TfrmOut_JC>);
+    reg.add("TfrmOut_TH", CommandRegistry::Kind::Modal, makeModal<TfrmOut_TH>);
+    reg.add("TfrmOut_BS", CommandRegistry::Kind::Modal, makeModal<TfrmOut_BS>);
+    // Backup, restore and clearing.
+    reg.add("TfrmBackup", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmBackup(parent); });
+    reg.add("TfrmRecover", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmRecover(parent); });
+    reg.add("TfrmClean", CommandRegistry::Kind::Modal,
+            [](QWidget* parent, const QString&) { return new TfrmClean(parent); });
+    // Item pictures and attached files, from the item lists and the entry grids.
+    ArticleFileWindows::useStandardWindows();
+    EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
+    reg.add("TfrmArticle_Q", CommandRegistry::Kind::Child, makeChild<TfrmArticle_Q>);
 }

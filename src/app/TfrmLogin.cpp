@@ -1,5 +1,7 @@
 #include "app/TfrmLogin.h"
 
+#include "admin/TfrmChangePass.h"
+#include "admin/UserAccounts.h"
 #include "app/AppInfo.h"
 #include "app/LoginService.h"
 #include "data/TfrmDM.h"
@@ -134,6 +136,13 @@ void TfrmLogin::tryLogin() {
         return;
     case LoginService::Result::Ok:
         break;
+    }
+    // A password an administrator handed out is known to them: the user is
+    // asked for their own (they may leave it for later).
+    if (UserAccounts::isInitialPassword(Edit1->text())) {
+        TfrmChangePass change(this);
+        change.askForNewPassword(Edit1->text());
+        change.exec();
     }
     hide();
     emit loggedIn();

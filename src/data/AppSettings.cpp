@@ -166,4 +166,8 @@ QString manualAddress() {
     return read(QStringLiteral("web/manual")).toString();
 }
 
+QString initialPassword() {
+    return read(QStringLiteral("users/initialPassword"), QStringLiteral("402913")).toString();
+}
+
 } // namespace AppSettings

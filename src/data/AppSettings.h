@@ -33,4 +33,6 @@ QString dataDir();
 void setDataDir(const QString& dir);
 QString webAddress();
 QString manualAddress();
+// The password a user gets when an administrator creates or edits them.
+QString initialPassword();
 } // namespace AppSettings

@@ -1,6 +1,8 @@
 #include "data/Database.h"
 
 #include "data/DatabaseError.h"
+#include "data/Dialect.h"
+#include "data/QueryCursor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,6 +69,9 @@ public:
         if (!db_.db_)
             throw DatabaseError(QStringLiteral("数据库没有打开。"));
         keep_ = !changesSchemaOrState(text_);
+        // A table read by an open cursor cannot be changed under it.
+        if (changesSchema(text_))
+            db_.suspendCursors();
         if (keep_) {
             auto it = db_.cache_.constFind(text_);
             // A statement still running (a nested use of the same text) is
@@ -124,7 +129,43 @@ private:
     bool ranSchemaChange_ = false;
 };
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+    for (QueryCursor* c : std::as_const(cursors_))
+        c->db_ = nullptr;
+}
+
+void Database::suspendCursors() {
+    for (QueryCursor* c : std::as_const(cursors_))
+        c->suspend();
+}
+
+void Database::readRow(sqlite3_stmt* st, int n, RowSet& rows) {
+    for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            rows.addInteger(qint64(sqlite3_column_int64(st, i)));
+            break;
+        case SQLITE_FLOAT:
+            rows.addReal(sqlite3_column_double(st, i));
+            break;
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            rows.addBytes(text, sqlite3_column_bytes(st, i), RowSet::Tag::Text);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const char* blob = static_cast<const char*>(sqlite3_column_blob(st, i));
+            rows.addBytes(blob, sqlite3_column_bytes(st, i), RowSet::Tag::Blob);
+            break;
+        }
+        default:
+            rows.addNull();
+            break;
+        }
+    }
+    rows.endRow();
+}
 
 void Database::fail(const QString& what, int rc) {
     const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
@@ -261,6 +302,7 @@ void Database::clearCache() {
 }
 
 void Database::close() {
+    suspendCursors();
     clearCache();
     if (db_) {
         sqlite3_close_v2(db_);
@@ -272,6 +314,7 @@ void Database::close() {
 void Database::checkpoint() {
     if (!db_)
         throw DatabaseError(QStringLiteral("数据库没有打开。"));
+    suspendCursors(); // a pending read would hold the log back
     const int rc =
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
@@ -373,32 +416,8 @@ RowSet Database::query(const QString& sql, const Params& params) {
     // only when it is read.
     RowSet rows(columns, types);
     int rc;
-    while ((rc = stmt.step()) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER:
-                rows.addInteger(qint64(sqlite3_column_int64(st, i)));
-                break;
-            case SQLITE_FLOAT:
-                rows.addReal(sqlite3_column_double(st, i));
-                break;
-            case SQLITE_TEXT: {
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                rows.addBytes(text, sqlite3_column_bytes(st, i), RowSet::Tag::Text);
-                break;
-            }
-            case SQLITE_BLOB: {
-                const char* blob = static_cast<const char*>(sqlite3_column_blob(st, i));
-                rows.addBytes(blob, sqlite3_column_bytes(st, i), RowSet::Tag::Blob);
-                break;
-            }
-            default:
-                rows.addNull();
-                break;
-            }
-        }
-        rows.endRow();
-    }
+    while ((rc = stmt.step()) == SQLITE_ROW)
+        readRow(st, n, rows);
     if (rc != SQLITE_DONE)
         fail(QString(), rc);
     return rows;
@@ -496,6 +515,8 @@ void Database::rollback() {
     --depth_;
     // Rolling back must not throw from a destructor.
     if (depth_ == 0) {
+        // A rollback aborts pending reads; cursors resume afterwards.
+        suspendCursors();
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return;
     }

@@ -4,12 +4,14 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class QueryCursor;
 
 using Params = QVariantList;
 
@@ -77,6 +79,13 @@ public:
 private:
     class Statement;
     friend class Statement;
+    friend class QueryCursor;
+
+    // Appends the statement's current row to rows.
+    static void readRow(sqlite3_stmt* st, int columns, RowSet& rows);
+    // Open cursors let go of their statements (they resume on their next
+    // fetch): before a checkpoint, a rollback or closing the file.
+    void suspendCursors();
 
     void openFile(const QString& path, int flags, const QString& failText);
     void applyKey(const QString& key);
@@ -95,6 +104,7 @@ private:
     int busyTimeout_ = 5000;
     // Statement text -> compiled statement, reset and unbound between uses.
     QHash<QByteArray, sqlite3_stmt*> cache_;
+    QSet<QueryCursor*> cursors_;
 };
 
 // Commits when commit() is called; rolls back when it goes out of scope

@@ -23,6 +23,8 @@ QString inList(const QStringList& values, QVariantList& params) {
 
 QString firstRowOnly() { return QStringLiteral(" LIMIT 1"); }
 
+QString skipRows() { return QStringLiteral(" LIMIT -1 OFFSET ?"); }
+
 QString autoIncrementKey() {
     return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
 }

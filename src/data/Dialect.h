@@ -19,6 +19,9 @@ QString left(const QString& expr, int n);
 QString inList(const QStringList& values, QVariantList& params);
 // Appended to a SELECT to keep only its first row.
 QString firstRowOnly();
+// Appended to a SELECT without its own LIMIT to skip its first rows (the
+// count bound as "?").
+QString skipRows();
 // Column type and constraint of an auto-numbered key ("ID " + this).
 QString autoIncrementKey();
 // Column type of a yes/no flag, and how a flag is bound (SQLite keeps flags

@@ -319,6 +319,25 @@ void RowSet::appendRow(QVector<QVariant> values) {
     ++rowCount_;
 }
 
+bool RowSet::append(const RowSet& more) {
+    if (more.columns_ != columns_)
+        return false;
+    const qint64 arenaShift = arena_.size();
+    const qint64 variantShift = variants_.size();
+    arena_.append(more.arena_);
+    variants_ += more.variants_;
+    cells_.reserve(cells_.size() + more.cells_.size());
+    for (Cell c : more.cells_) {
+        if (c.tag == Tag::Text || c.tag == Tag::Blob)
+            c.offset += arenaShift;
+        else if (c.tag == Tag::Variant)
+            c.offset += variantShift;
+        cells_.append(c);
+    }
+    rowCount_ += more.rowCount_;
+    return true;
+}
+
 void RowSet::setValue(int row, int column, const QVariant& value) {
     if (row < 0 || row >= rowCount_ || column < 0 || column >= width_)
         throw DatabaseError(QStringLiteral("没有当前记录"));

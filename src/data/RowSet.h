@@ -69,11 +69,15 @@ public:
     void appendRow(QVector<QVariant> values);
     void setValue(int row, int column, const QVariant& value);
     void removeRow(int row);
+    // Appends the rows of a set with the same columns (a further page of
+    // the same statement); false, and nothing appended, when they differ.
+    bool append(const RowSet& more);
 
     static QString toText(const QVariant& v);
 
 private:
     friend class Database;
+    friend class QueryCursor;
 
     // One cell, close to the engine's own form: integers and reals as they
     // are, text and blobs as bytes in the set's arena (text stays UTF-8 until

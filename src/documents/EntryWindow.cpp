@@ -131,8 +131,11 @@ QLineEdit* EntryWindow::addPersonBox(const QString& target, bool withDepartment)
     box->setPlaceholderText(personHint);
     box->installEventFilter(this);
     persons_.insert(target, box);
-    if (withDepartment)
+    if (withDepartment) {
         departmentTargets_.insert(target);
+        // A name typed over a picked one has no department of its own.
+        connect(box, &QLineEdit::textEdited, this, [this] { department_.clear(); });
+    }
     return box;
 }
 
@@ -159,6 +162,8 @@ void EntryWindow::addSupplierBoxes(const QString& mode) {
     addField(QStringLiteral("MName"), name);
     supplierHint_ = new QLabel(QStringLiteral("录入商家名称或拼音首字母按回车..."), this);
     supplierHint_->setObjectName(QStringLiteral("supplierHint"));
+    // A name typed over a picked one is no longer that supplier.
+    connect(name, &QLineEdit::textEdited, this, [this] { supplierId_.clear(); });
     connect(name, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty())
             return;
@@ -175,6 +180,14 @@ void EntryWindow::addHeaderRow(const QList<QPair<QString, QWidget*>>& cells) {
         header_->addWidget(new QLabel(c.first, this), row, column++);
         header_->addWidget(c.second, row, column++);
     }
+}
+
+void EntryWindow::addHeaderTitle(const QString& title) {
+    auto* label = new QLabel(title, this);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    header_->addWidget(label, header_->rowCount(), 0, 1, -1);
 }
 
 void EntryWindow::setHelp(const QString& text) {

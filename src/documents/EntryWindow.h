@@ -74,6 +74,8 @@ protected:
     // The supplier box and its four companions; mode is the picker's theMode.
     void addSupplierBoxes(const QString& mode);
     void addHeaderRow(const QList<QPair<QString, QWidget*>>& cells);
+    // A group's title above the rows that follow.
+    void addHeaderTitle(const QString& title);
     // The first help line ("温馨提示：...").
     void setHelp(const QString& text);
     // A box a refusal may name.
@@ -92,6 +94,9 @@ protected:
     virtual QWidget* firstBox() const;
     virtual LookupContext lookupContext() const;
 
+    // Shows the lines as they are now, the cursor on the current cell.
+    void showLines();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -99,7 +104,6 @@ private:
     void load();
     void gridTyped(QChar ch);
     void gridReleased();
-    void showLines();
     void focusField(const QString& field, int row);
     void openPersonPicker(QLineEdit* box);
     void openSupplierPicker();

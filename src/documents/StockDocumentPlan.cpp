@@ -4,6 +4,8 @@
 #include "data/LoginContext.h"
 #include "data/TfrmDM.h"
 
+#include <cmath>
+
 Refusal StockDocumentPlan::checkHeader() {
     for (const Required& r : required)
         if (r.value.trimmed().isEmpty())
@@ -36,12 +38,27 @@ void StockDocumentPlan::writeLine(Database& db, const QString& number, int n,
     const qint64 sid = warehouseId.toLongLong();
     const bool out = doc.stock == StockEffect::Out;
     DM().SaveWare(aid, out ? -line.count : line.count, sid);
-    db.exec(QStringLiteral("insert into %1(theNum,AID,SID,theCount,Remark,myID,%2,theDel) "
-                           "Values(?,?,?,?,?,?,?,0)")
-                .arg(doc.lines(), doc.linePrice),
-            {number, aid, sid, line.count, line.cell(EntryLines::Remark), n, line.price});
+    QString columns =
+        QStringLiteral("theNum,AID,SID,theCount,Remark,myID,%1,theDel").arg(doc.linePrice);
+    Params params = {number, aid, sid, line.count, line.cell(EntryLines::Remark), n, line.price, 0};
+    if (kind_.daysColumn >= 0) {
+        // The save has checked the cell is a number; an empty one is 0 days.
+        double days = 0;
+        DocumentSave::parseNumber(line.cell(kind_.daysColumn), days);
+        columns += QStringLiteral(",theGH");
+        params << qint64(std::llround(days));
+    }
+    db.exec(QStringLiteral("insert into %1(%2) Values(%3)")
+                .arg(doc.lines(), columns,
+                     QStringList(params.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+            params);
     if (out)
         DM().mySaveUWList(doc.ledgerOut, number, sid, aid, 0, line.count);
     else
         DM().mySaveUWList(doc.ledgerIn, number, sid, aid, line.count, 0);
+    const QString request =
+        kind_.requestColumn >= 0 ? line.cell(kind_.requestColumn).trimmed() : QString();
+    if (!requestLink.isEmpty() && !request.isEmpty())
+        db.exec(QStringLiteral("UPDATE USQ_Bill SET %1 = %1 + ? WHERE (ID = ?)").arg(requestLink),
+                {line.count, request.toLongLong()});
 }

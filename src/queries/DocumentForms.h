@@ -2,7 +2,7 @@
 
 #include "platform/report/ReportDesign.h"
 #include "platform/report/ReportDocument.h"
-#include "queries/SqlCondition.h"
+#include "data/SqlCondition.h"
 
 #include <QStringList>
 

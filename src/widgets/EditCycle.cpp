@@ -300,6 +300,8 @@ QHash<QString, QVariant> EditCycle::writeModified() {
     db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                  .arg(d_.table, sets.join(QStringLiteral(", ")), d_.key),
              params);
+    if (d_.afterUpdate)
+        d_.afterUpdate(db_, r);
     tx.commit();
     return shown;
 }

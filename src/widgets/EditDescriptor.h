@@ -96,6 +96,9 @@ struct EditDescriptor {
     QList<ColumnValue> onUpdate; // further columns of a modified row
     // Runs in the insert's transaction, after the row exists (key set).
     std::function<void(Database&, const EditRecord&)> afterInsert;
+    // Runs in the update's transaction, after the row is written; the
+    // record's row holds the values before the change.
+    std::function<void(Database&, const EditRecord&)> afterUpdate;
     bool reloadAfterModify = false;
     // The list is in key order (new keys come last): a saved new row is read
     // on its own and appended instead of reading the whole list again.

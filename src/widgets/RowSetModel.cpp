@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <stdexcept>
 
 RowSetModel::RowSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -25,6 +26,7 @@ QString RowSetModel::text(int row, const QString& column) const {
 void RowSetModel::toggleSort(int column) {
     if (column < 0 || column >= rows_.columns().size())
         return;
+    prepareSort();
     const QString name = rows_.columns().at(column);
     const bool ascending = sortSpec_ != name + QStringLiteral(" ASC");
     emit aboutToSort();
@@ -105,6 +107,18 @@ void RowSetModel::appendRows(const RowSet& more) {
             if (from[size_t(c)] >= 0)
                 values[c] = more.value(r, from[size_t(c)]);
         rows_.appendRow(std::move(values));
+    }
+    endInsertRows();
+}
+
+void RowSetModel::appendPage(const RowSet& more) {
+    if (more.isEmpty())
+        return;
+    const int at = rows_.count();
+    beginInsertRows(QModelIndex(), at, at + more.count() - 1);
+    if (!rows_.append(more)) {
+        endInsertRows();
+        throw std::invalid_argument("page with other columns");
     }
     endInsertRows();
 }

@@ -49,6 +49,8 @@ public:
     // Rows read on their own (a new record), after the last one, by column
     // name; the sort mark stays.
     void appendRows(const RowSet& more);
+    // Further rows of the same statement (same columns), appended as they are.
+    void appendPage(const RowSet& more);
     void removeDataRow(int row);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -56,6 +58,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+
+protected:
+    // Called before a title sort reorders the rows (a paged list reads the
+    // rest first, so the sort covers every row).
+    virtual void prepareSort() {}
 
 signals:
     // Around a title sort, so that a holder of a current row can find it again.

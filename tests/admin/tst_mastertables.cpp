@@ -283,7 +283,8 @@ private slots:
         QCOMPARE(otherRows(), referring);
     }
 
-    // By-name references are copies: renaming the source leaves them.
+    // By-name references are copies: renaming the source leaves them (the
+    // warehouse rights excepted, which are grants rather than copies).
     void renameLeavesCopies() {
         TestDatabase t;
         Database& db = t.db();
@@ -308,8 +309,9 @@ private slots:
         QCOMPARE(db.scalar("select thePY from SDepartment").toString(), QStringLiteral("CWC"));
         QCOMPARE(db.scalar("select SName from SStorage").toString(), QStringLiteral("一号库"));
         QCOMPARE(db.scalar("select DName from SPerson").toString(), QStringLiteral("财务部"));
+        // Warehouse rights follow the new name; documents keep their copies.
         QCOMPARE(db.scalar("select SName from SLW where UID=1").toString(),
-                 QStringLiteral("物品仓库"));
+                 QStringLiteral("一号库"));
         QCOMPARE(db.scalar("select SName from UIn_CG").toString(), QStringLiteral("物品仓库"));
         QCOMPARE(db.scalar("select DName || SName from UOut_LY").toString(),
                  QStringLiteral("财务部物品仓库"));

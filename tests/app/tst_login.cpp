@@ -1,13 +1,28 @@
+#include "../documents/ModalHelper.h"
 #include "ScriptedPrompt.h"
+#include "Typing.h"
 #include "TestDatabase.h"
+#include "admin/TfrmChangePass.h"
+#include "admin/TfrmLW.h"
+#include "admin/TfrmLevel.h"
+#include "admin/TfrmUser.h"
+#include "admin/UserRights.h"
+#include "admin/UserAccounts.h"
 #include "app/LoginService.h"
 #include "app/TfrmLogin.h"
+#include "app/TfrmMain.h"
 #include "data/LoginContext.h"
 #include "data/PasswordHash.h"
 #include "data/TfrmDM.h"
+#include "widgets/EditCycle.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -169,6 +184,122 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QVERIFY(!w.isVisible());
         QCOMPARE(LoginContext::current().UserName, QStringLiteral("王五"));
+    }
+
+    // A user created by an administrator logs in with the initial password
+    // and is asked for their own; leaving it for later still logs in, and
+    // once changed only the new password works.
+    void initialPasswordAskedAtLogin() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        EditCycle users(UserAccounts::descriptor(), t.db());
+        users.myRef();
+        users.append();
+        users.setValue("用户名", "赵六");
+        QVERIFY(users.save());
+        const qint64 id = t.db().scalar("select ID from SUser where UName='赵六'").toLongLong();
+
+        auto login = [&](const std::function<bool(TfrmChangePass*)>& answer) {
+            TfrmLogin w;
+            QSignalSpy spy(&w, &TfrmLogin::loggedIn);
+            w.show();
+            w.userBox()->setCurrentIndex(w.userBox()->findText("赵六"));
+            QTest::keyClicks(w.passwordBox(), "402913");
+            ModalAnswer asked([&](QWidget* modal) {
+                auto* d = qobject_cast<TfrmChangePass*>(modal);
+                return d && answer(d);
+            });
+            QTest::keyClick(w.passwordBox(), Qt::Key_Return);
+            QVERIFY(asked.ran());
+            QCOMPARE(spy.count(), 1);
+        };
+        login([](TfrmChangePass* d) {
+            const bool prefilled = d->oldBox()->text() == "402913" && !d->oldBox()->isEnabled();
+            d->exitButton()->click();
+            return prefilled;
+        });
+        QCOMPARE(LoginContext::current().UserID.toLongLong(), id);
+        login([](TfrmChangePass* d) {
+            d->newBox()->setText("mine");
+            d->confirmBox()->setText("mine");
+            d->okButton()->click();
+            return true;
+        });
+        QCOMPARE(prompt->lastText(), QStringLiteral("密码修改 保存成功！请重新登录软件！"));
+        QCOMPARE(LoginContext::current().UserPass, QStringLiteral("mine"));
+        QCOMPARE(LoginService::login("赵六", "402913"), LoginService::Result::WrongPassword);
+        QCOMPARE(LoginService::login("赵六", "mine"), LoginService::Result::Ok);
+    }
+
+    // An administrator makes a user with one warehouse and three menu
+    // entries; that user logs in, chooses a password, and sees just those.
+    void limitedUserFromCreationToLogin() {
+        TestDatabase t;
+        Database& db = t.db();
+        db.exec("insert into SStorage(SName) values('二号库')");
+        auto* prompt = ScriptedPrompt::install();
+
+        TfrmUser users;
+        users.show();
+        users.newButton()->click();
+        type(users.findChild<QLineEdit*>("UNameBox"), "孙七");
+        users.saveNewButton()->click();
+        QCOMPARE(users.cycle()->rowValue("用户名"), QStringLiteral("孙七"));
+        const qint64 id = users.cycle()->rowValue("ID").toLongLong();
+
+        std::unique_ptr<QDialog> menus(users.rightsDialog(TfrmUser::Rights::Menu));
+        auto* level = static_cast<TfrmLevel*>(menus.get());
+        level->show();
+        for (int i = 0; i < level->list()->count(); ++i) {
+            QListWidgetItem* item = level->list()->item(i);
+            const QString code = item->text().left(3);
+            if (code == "001" || code == "102" || code == "200")
+                item->setCheckState(Qt::Checked);
+        }
+        level->saveButton()->click();
+        std::unique_ptr<QDialog> storages(users.rightsDialog(TfrmUser::Rights::Storage));
+        auto* lw = static_cast<TfrmLW*>(storages.get());
+        lw->show();
+        lw->list()->item(1)->setCheckState(Qt::Checked);
+        lw->saveButton()->click();
+        QCOMPARE(prompt->texts(), (QStringList{"孙七 的操作权限 保存成功！重新登录软件后生效。",
+                                               "孙七 的仓库权限 保存成功！重新登录软件后生效。"}));
+
+        TfrmLogin login;
+        login.show();
+        login.userBox()->setCurrentIndex(login.userBox()->findText("孙七"));
+        QTest::keyClicks(login.passwordBox(), "402913");
+        ModalAnswer choose([](QWidget* modal) {
+            auto* d = qobject_cast<TfrmChangePass*>(modal);
+            if (!d)
+                return false;
+            d->newBox()->setText("s7");
+            d->confirmBox()->setText("s7");
+            d->okButton()->click();
+            return true;
+        });
+        QTest::keyClick(login.passwordBox(), Qt::Key_Return);
+        QVERIFY(choose.ran());
+        QCOMPARE(LoginContext::current().UserID.toLongLong(), id);
+
+        TfrmMain main;
+        main.applyGrantedCodes(LoginService::grantedMenuCodes());
+        QStringList visible;
+        for (QMenu* m : main.topMenus())
+            if (m->menuAction()->isVisible())
+                for (QAction* a : m->actions())
+                    if (a->isVisible() && !a->isSeparator())
+                        visible << a->text();
+        QCOMPARE(visible, (QStringList{"修改密码 &S", "退出 &X", "采购入库单 &2",
+                                       "库存物品一览表 &A", "帮助 &H", "岚穗网站 &W", "关于 &A"}));
+        QCOMPARE(LoginContext::current().UserStorages, QStringList{"二号库"});
+        QStandardItemModel* warehouses = DM().DBComStorage();
+        QCOMPARE(warehouses->rowCount(), 1);
+        QCOMPARE(warehouses->item(0)->text(), QStringLiteral("二号库"));
+        QVERIFY(!LoginContext::current().canModify());
+        // The entry nobody may be locked out of is the one the menu calls 用户管理.
+        QCOMPARE(main.actionFor("TfrmUser")->property("rightCode").toString(),
+                 UserRights::userAdminCode);
     }
 };
 

@@ -3,7 +3,7 @@
 #include "data/LoginContext.h"
 #include "platform/Desktop.h"
 #include "platform/sheet/SheetReader.h"
-#include "queries/ListExport.h"
+#include "widgets/ListExport.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "queries/ListExport.h"
+#include "widgets/ListExport.h"
 
 #include "data/AppSettings.h"
 #include "data/LoginContext.h"

@@ -1,0 +1,70 @@
+#include "admin/TfrmLW.h"
+
+#include "admin/UserRights.h"
+#include "data/TfrmDM.h"
+#include "platform/Prompt.h"
+#include "widgets/SlotGuard.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmLW::TfrmLW(qint64 userId, const QString& userName, QWidget* parent)
+    : QDialog(parent), userId_(userId), group_(userName + QStringLiteral(" 的仓库权限")) {
+    setObjectName(QStringLiteral("TfrmLW"));
+    setWindowTitle(group_);
+    auto* group = new QGroupBox(group_, this);
+    CheckListBox1 = new QListWidget(group);
+    CheckListBox1->setObjectName(QStringLiteral("storageList"));
+    CheckListBox1->setMinimumSize(320, 300);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(CheckListBox1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
+    BitBtn1->setObjectName(QStringLiteral("saveButton"));
+    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
+    BitBtn2->setObjectName(QStringLiteral("exitButton"));
+    auto* bar = new QHBoxLayout;
+    bar->addStretch(1);
+    bar->addWidget(BitBtn1);
+    bar->addWidget(BitBtn2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addLayout(bar);
+
+    connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { save(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmLW::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (loaded_)
+        return;
+    loaded_ = true;
+    SlotGuard::run(this, [this] { load(); });
+}
+
+void TfrmLW::load() {
+    Database& db = DM().db();
+    const QSet<QString> granted = UserRights::grantedStorages(db, userId_);
+    CheckListBox1->clear();
+    for (const QString& name : UserRights::storageNames(db)) {
+        auto* item = new QListWidgetItem(name);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(granted.contains(name) ? Qt::Checked : Qt::Unchecked);
+        CheckListBox1->addItem(item);
+    }
+}
+
+void TfrmLW::save() {
+    QStringList names;
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        if (CheckListBox1->item(i)->checkState() == Qt::Checked)
+            names << CheckListBox1->item(i)->text();
+    UserRights::saveStorageRights(DM().db(), userId_, names);
+    prompt::info(this, group_ + QStringLiteral(" 保存成功！重新登录软件后生效。"));
+    accept();
+}

@@ -1,0 +1,5 @@
+#include "app/AdminCommands.h"
+
+int main(int argc, char* argv[]) {
+    return adminMain(argc, argv);
+}

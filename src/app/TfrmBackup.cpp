@@ -1,0 +1,74 @@
+#include "app/TfrmBackup.h"
+
+#include "app/BackupDialogParts.h"
+#include "app/Startup.h"
+#include "data/AppSettings.h"
+#include "data/DatabaseBackup.h"
+#include "data/DatabaseError.h"
+#include "data/LoginContext.h"
+#include "platform/Prompt.h"
+#include "widgets/SlotGuard.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmBackup::TfrmBackup(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TfrmBackup"));
+    setWindowTitle(QStringLiteral("数据备份"));
+    QVBoxLayout* layout = BackupDialogParts::header(
+        this, {QStringLiteral("单击[选择路径]按钮选择正确备份路径，再单击[备份]按钮即可。")});
+    layout->addWidget(
+        BackupDialogParts::fileGroup(this, QStringLiteral("选择备份路径："), &Edit1, &BitBtn3));
+
+    BitBtn1 = new QPushButton(QStringLiteral("备份"), this);
+    BitBtn1->setObjectName(QStringLiteral("backupButton"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
+    BitBtn2->setObjectName(QStringLiteral("exitButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+
+    connect(BitBtn3, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn3Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmBackup::BitBtn3Click() {
+    const QString folder = prompt::folder(this, QStringLiteral("选择备份路径："));
+    Edit1->setText(folder.isEmpty() ? QString()
+                                    : QDir::toNativeSeparators(DatabaseBackup::backupFileName(
+                                          folder, LoginContext::current().WorkDate)));
+}
+
+void TfrmBackup::BitBtn1Click() {
+    if (Edit1->text().isEmpty()) {
+        prompt::info(this, QStringLiteral("路径不能为空！"));
+        return;
+    }
+    QProgressDialog progress(QStringLiteral("正在备份数据……"), QString(), 0, 100, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    try {
+        DatabaseBackup::backup(Startup::databasePath(), QDir::fromNativeSeparators(Edit1->text()),
+                               AppSettings::databaseKey(LoginContext::current().AppPath),
+                               [&progress](int done, int total) {
+                                   progress.setMaximum(total);
+                                   progress.setValue(done);
+                               });
+        progress.reset();
+        prompt::info(this, QStringLiteral("数据备份成功！"));
+    } catch (const DatabaseError& e) {
+        progress.reset();
+        prompt::error(this, QStringLiteral("数据备份失败！\n") + e.message());
+    }
+    accept();
+}

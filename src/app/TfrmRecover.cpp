@@ -1,0 +1,82 @@
+#include "app/TfrmRecover.h"
+
+#include "app/AppMain.h"
+#include "app/BackupDialogParts.h"
+#include "app/Startup.h"
+#include "data/AppSettings.h"
+#include "data/DatabaseBackup.h"
+#include "data/DatabaseError.h"
+#include "data/LoginContext.h"
+#include "data/TfrmDM.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "widgets/SlotGuard.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmRecover::TfrmRecover(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TfrmRecover"));
+    setWindowTitle(QStringLiteral("数据恢复"));
+    QVBoxLayout* layout = BackupDialogParts::header(
+        this, {QStringLiteral("注意：数据恢复容易造成数据丢失。"),
+               QStringLiteral("选择备份文件，单击 恢复 按钮，即可完成数据恢复操作。")});
+    layout->addWidget(
+        BackupDialogParts::fileGroup(this, QStringLiteral("选择备份文件："), &Edit1, &BitBtn3));
+
+    BitBtn1 = new QPushButton(QStringLiteral("恢复"), this);
+    BitBtn1->setObjectName(QStringLiteral("restoreButton"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
+    BitBtn2->setObjectName(QStringLiteral("exitButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+
+    connect(BitBtn3, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn3Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmRecover::BitBtn3Click() {
+    const QString file = prompt::openFile(this, QStringLiteral("打开数据备份文件"), QString(),
+                                          QStringLiteral("EDB文件 (*.edb)"));
+    Edit1->setText(QDir::toNativeSeparators(file));
+}
+
+void TfrmRecover::BitBtn1Click() {
+    if (Edit1->text().isEmpty()) {
+        prompt::info(this, QStringLiteral("请选择备份文件"));
+        return;
+    }
+    if (!prompt::question(this, QStringLiteral("确认要恢复数据吗?"), QStringLiteral("恢复数据"),
+                          false))
+        return;
+    QString kept;
+    try {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        kept = DatabaseBackup::restore(DM().db(), Startup::databasePath(),
+                                       QDir::fromNativeSeparators(Edit1->text()),
+                                       AppSettings::databaseKey(LoginContext::current().AppPath),
+                                       Clock::now());
+        QGuiApplication::restoreOverrideCursor();
+    } catch (const DatabaseError& e) {
+        QGuiApplication::restoreOverrideCursor();
+        prompt::error(this, QStringLiteral("数据恢复失败！\n") + e.message());
+        return;
+    }
+    prompt::info(this, QStringLiteral("数据恢复成功！\n恢复前的数据保存在 %1。\n请重新登录。")
+                           .arg(QDir::toNativeSeparators(kept)));
+    accept();
+    // Everything read so far came from the old data: the program goes back
+    // to its login, which opens the restored file afresh.
+    QCoreApplication::exit(restartLoginExitCode);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Database;
+
+// Whole-file work on the database: backups, checking a file before it is
+// trusted, and putting a backup in place of the current database.  Every
+// refusal throws DatabaseError with a message for the user; nothing is
+// changed before all checks have passed.
+namespace DatabaseBackup {
+using Progress = std::function<void(int done, int total)>;
+
+// The backup file for a working date in a folder: "<folder>/<date>.edb",
+// with doubled separators reduced to one (a root folder gives one).
+QString backupFileName(const QString& folder, const QString& workDate);
+
+// The engine's integrity check of an open database: empty when the file is
+// sound, otherwise the problems it found.
+QStringList integrityProblems(Database& db);
+
+// Opens the file with the key on a connection of its own and checks that it
+// is a sound database of this program: not empty, opens with the key, has
+// the core tables, a schema version this program knows, and passes the
+// engine's integrity check.  Empty when all is well, otherwise the problem.
+QString problemWith(const QString& path, const QString& key);
+
+// Backs the database file source up into target: the engine's online
+// backup (on a connection of its own, so the program may keep working) into
+// a new file beside target, checked, then renamed over target (an earlier
+// backup of that name is replaced only by a sound one).
+void backup(const QString& source, const QString& target, const QString& key,
+            const Progress& progress = {});
+
+// Puts the backup file in place of the database at livePath (open on live).
+// The file is copied into the data folder and checked first; a refusal
+// leaves the database and the connection as they were.  Then the
+// connection is closed, the current file kept as
+// "<livePath>.before-restore-<yyyyMMdd-HHmmss>" and the checked copy
+// renamed over it.  The connection stays closed for the caller to reopen.
+// Returns the path of the kept copy.
+QString restore(Database& live, const QString& livePath, const QString& backupFile,
+                const QString& key, const QDateTime& now);
+} // namespace DatabaseBackup

@@ -1,0 +1,71 @@
+#include "data/QueryCursor.h"
+
+#include "data/DatabaseError.h"
+#include "data/Dialect.h"
+
+#include <sqlcipher/sqlite3.h>
+
+QueryCursor::QueryCursor(Database& db, QString sql, Params params)
+    : db_(&db), sql_(std::move(sql)), params_(std::move(params)) {
+    db_->cursors_.insert(this);
+}
+
+QueryCursor::~QueryCursor() {
+    suspend();
+    if (db_)
+        db_->cursors_.remove(this);
+}
+
+void QueryCursor::suspend() {
+    if (st_) {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+}
+
+RowSet QueryCursor::fetch(int count) {
+    if (!db_ || !db_->db_)
+        throw DatabaseError(QStringLiteral("数据库没有打开。"));
+    if (!st_) {
+        // First run, or a resumption after the rows already delivered.
+        Params params = params_;
+        QString sql = sql_;
+        if (delivered_ > 0) {
+            sql += Dialect::skipRows();
+            params << delivered_;
+        }
+        st_ = db_->compile(sql);
+        try {
+            db_->bind(st_, sql, params);
+        } catch (...) {
+            suspend();
+            throw;
+        }
+    }
+    const int n = sqlite3_column_count(st_);
+    QStringList columns, types;
+    for (int i = 0; i < n; ++i) {
+        columns << QString::fromUtf8(sqlite3_column_name(st_, i));
+        const char* t = sqlite3_column_decltype(st_, i);
+        types << (t ? QString::fromUtf8(t) : QString());
+    }
+    RowSet rows(columns, types);
+    while (!done_ && (count < 0 || rows.count() < count)) {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) {
+            Database::readRow(st_, n, rows);
+            ++delivered_;
+        } else if (rc == SQLITE_DONE) {
+            done_ = true;
+            suspend();
+        } else {
+            try {
+                db_->fail(QString(), rc);
+            } catch (...) {
+                suspend();
+                throw;
+            }
+        }
+    }
+    return rows;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "documents/EntryWindow.h"
+#include "documents/OutgoingKind.h"
+#include "documents/StockDocumentPlan.h"
+
+#include <QHash>
+
+// The entry window of the four outgoing kinds, built from their row of
+// OutgoingKind: boxes, checks, header columns and the warehouse rule.
+class OutgoingWindow : public EntryWindow {
+    Q_OBJECT
+public:
+    const OutgoingKind& outgoing() const { return outgoing_; }
+    // A box by its name in OutgoingKind ("requisitioner", "warehouse", ...).
+    QWidget* box(const QString& name) const { return boxes_.value(name); }
+
+protected:
+    OutgoingWindow(const OutgoingKind& kind, QWidget* parent);
+
+    SavePlan& plan() override;
+    QWidget* firstBox() const override;
+
+private:
+    // The value of a check's or header column's source.
+    QString value(const QString& source) const;
+    void warehouseChanged();
+
+    const OutgoingKind& outgoing_;
+    StockDocumentPlan plan_;
+    QHash<QString, QWidget*> boxes_;
+};

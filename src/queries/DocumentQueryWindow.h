@@ -1,0 +1,89 @@
+#pragma once
+
+#include "queries/QueryKind.h"
+#include "widgets/ListWindow.h"
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QMenu;
+class RowSetModel;
+class SortableGrid;
+
+// The query window of a document kind: the filters, the header list (newest
+// number first, within the user's warehouses where the kind says so), the
+// lines of the document clicked, the period totals of purchase-in and
+// return-out, and the pop-up menus that print, delete and correct.  The
+// nine named windows are this window with their row of QueryKind.
+class DocumentQueryWindow : public ListWindow {
+    Q_OBJECT
+public:
+    explicit DocumentQueryWindow(const QueryKind& kind, QWidget* parent = nullptr);
+
+    const QueryKind& queryKind() const { return kind_; }
+
+    // Prints a document (the kind's print function); replaceable in tests.
+    using Printer = std::function<void(QWidget*, const QString& table, const QString& number)>;
+    static void setPrinter(Printer printer);
+    // Opens an entry window (by class) for a request number: the request
+    // conversion.  Returns false when the user may not open that window.
+    using Converter = std::function<bool(QWidget*, const QString& windowClass,
+                                         const QString& requestNumber)>;
+    static void setConverter(Converter converter);
+    // Whether the user may open an entry window (its menu entry is granted).
+    using EntryAccess = std::function<bool(const QString& windowClass)>;
+    static void setEntryAccess(EntryAccess access);
+
+    SortableGrid* lineGrid() const { return lineGrid_; }
+    RowSetModel* lineModel() const { return lineModel_; }
+    QMenu* headerMenu() const { return headerMenu_; }
+    QMenu* lineMenu() const { return lineMenu_; }
+    QString selectedNumber() const { return selected_; }
+
+    void myRef() override;
+    void myMXRef(const QString& number);
+    // A click on a header row: its number becomes the selected one.
+    void DBGrid1CellClick(int row);
+
+    // The menu commands (they do nothing without a right or a row).
+    void P1Click();       // print the header list's current row
+    void D1Click();       // delete the selected document
+    void D2Click();       // delete the current line
+    void M1Click();       // quantity
+    void P2Click();       // price
+    void R1Click();       // remark
+    void A1Click();       // borrow days
+    void convert(const QString& windowClass); // request -> entry window
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildFilters();
+    // Fills the lookup boxes (once, when first shown).
+    void load();
+    void buildMenus();
+    QString periodFrom() const;
+    QString periodTo() const;
+    int currentLine() const;
+    QString lineText(const QString& column) const;
+    qint64 lineId(const QString& column) const;
+    void refreshAfterLineDelete();
+
+    const QueryKind& kind_;
+    SortableGrid* lineGrid_;
+    RowSetModel* lineModel_;
+    QMenu* headerMenu_;
+    QMenu* lineMenu_;
+    QList<QPair<QComboBox*, QueryFilter::Input>> lookups_;
+    QComboBox* departmentBox_ = nullptr;
+    QComboBox* deptPersonBox_ = nullptr;
+    bool loaded_ = false;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QString selected_;
+    bool headerShown_ = false;
+    bool linesShown_ = false;
+};

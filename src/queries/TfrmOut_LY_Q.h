@@ -1,0 +1,11 @@
+#pragma once
+
+#include "queries/DocumentQueryWindow.h"
+
+// The query window of its kind: the shared window with the kind's row.
+class TfrmOut_LY_Q : public DocumentQueryWindow {
+    Q_OBJECT
+public:
+    explicit TfrmOut_LY_Q(QWidget* parent = nullptr)
+        : DocumentQueryWindow(*QueryKind::byCode(QStringLiteral("ly")), parent) {}
+};

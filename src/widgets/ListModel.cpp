@@ -1,0 +1,52 @@
+#include "widgets/ListModel.h"
+
+#include "data/DatabaseError.h"
+#include "widgets/ListQuery.h"
+
+ListModel::ListModel(QObject* parent) : RowSetModel(parent) {}
+
+void ListModel::setQuery(ListQuery* query) {
+    query_ = query;
+    fetchError_.clear();
+    setRowSet(query_ ? query_->takeFirstPage() : RowSet());
+}
+
+bool ListModel::complete() const {
+    return !query_ || query_->atEnd() || !fetchError_.isEmpty();
+}
+
+void ListModel::fetchRest() {
+    if (complete())
+        return;
+    appendPage(query_->fetchRest());
+}
+
+bool ListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !complete();
+}
+
+void ListModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || complete())
+        return;
+    // Called by the view from its own event handling: nothing may unwind
+    // through it.
+    try {
+        appendPage(query_->fetchMore());
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const DatabaseError*>(&e);
+        fetchError_ = db ? db->message() : QString::fromLocal8Bit(e.what());
+        emit fetchFailed(fetchError_);
+    }
+}
+
+void ListModel::prepareSort() {
+    if (complete())
+        return;
+    try {
+        fetchRest();
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const DatabaseError*>(&e);
+        fetchError_ = db ? db->message() : QString::fromLocal8Bit(e.what());
+        emit fetchFailed(fetchError_);
+    }
+}

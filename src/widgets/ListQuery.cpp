@@ -1,0 +1,156 @@
+#include "widgets/ListQuery.h"
+
+#include <QVector>
+
+ListQuery::ListQuery(Database& db, ListSpec spec) : db_(db), spec_(std::move(spec)) {}
+
+void ListQuery::setTotalsStatement(const QString& sql, const QVariantList& params) {
+    totalsSql_ = sql;
+    totalsParams_ = params;
+}
+
+QString ListQuery::whereText() const {
+    QString where = spec_.where;
+    if (!condition_.text.isEmpty()) {
+        // The condition's pieces start with AND; a list without a fixed
+        // WHERE gets a neutral one to hang them on.
+        if (where.trimmed().isEmpty())
+            where = QStringLiteral("WHERE (1 = 1) ");
+        where += condition_.text;
+    }
+    return where;
+}
+
+QString ListQuery::listSql() const {
+    QString sql = spec_.select;
+    for (const QString& piece : {spec_.from, whereText(), spec_.groupBy, spec_.orderBy}) {
+        if (piece.isEmpty())
+            continue;
+        if (!sql.endsWith(QLatin1Char(' ')))
+            sql += QLatin1Char(' ');
+        sql += piece;
+    }
+    return sql;
+}
+
+QVariantList ListQuery::listParams() const {
+    return spec_.whereParams + condition_.params;
+}
+
+void ListQuery::run(const SqlCondition& condition) {
+    cursor_.reset();
+    firstPage_ = RowSet();
+    totals_ = RowSet();
+    count_ = 0;
+    condition_ = condition;
+
+    const QString body = spec_.from + QLatin1Char(' ') + whereText();
+    const QVariantList params = listParams();
+    // Count and (when they cover the same rows) totals in one statement.
+    QString countSql;
+    const bool ownTotals = !totalsSql_.isEmpty();
+    if (!spec_.groupBy.isEmpty())
+        countSql = QStringLiteral("SELECT count(*) FROM (SELECT 1 AS one ") + body +
+                   QLatin1Char(' ') + spec_.groupBy + QStringLiteral(") grouped");
+    else if (!ownTotals && !spec_.totals.isEmpty())
+        countSql = QStringLiteral("SELECT count(*) AS rowsCounted, ") + spec_.totals +
+                   QLatin1Char(' ') + body;
+    else
+        countSql = QStringLiteral("SELECT count(*) ") + body;
+    RowSet counted = db_.query(countSql, params);
+    count_ = int(counted.integer(0, counted.columns().value(0)));
+    if (ownTotals) {
+        totals_ = db_.query(totalsSql_, totalsParams_);
+    } else if (!spec_.totals.isEmpty()) {
+        if (spec_.groupBy.isEmpty()) {
+            totals_ = std::move(counted);
+        } else {
+            totals_ = db_.query(QStringLiteral("SELECT ") + spec_.totals + QLatin1Char(' ') + body,
+                                params);
+        }
+    }
+
+    auto cursor = std::make_unique<QueryCursor>(db_, listSql(), params);
+    firstPage_ = cursor->fetch(spec_.pageSize);
+    cursor_ = std::move(cursor);
+}
+
+QStringList ListQuery::statusTexts() const {
+    QStringList out{QStringLiteral("记录：%1").arg(count_)};
+    if (totals_.isEmpty())
+        return out;
+    const QStringList& columns = totals_.columns();
+    // The count shares the totals' statement when it can; skip its column.
+    const int first = columns.value(0) == QLatin1String("rowsCounted") ? 1 : 0;
+    for (int c = first; c < columns.size(); ++c) {
+        QString v = totals_.text(0, c);
+        if (v.isEmpty())
+            v = QStringLiteral("0");
+        out << columns[c] + QStringLiteral("：") + v;
+    }
+    return out;
+}
+
+RowSet ListQuery::fetchMore() {
+    if (atEnd())
+        return RowSet();
+    return cursor_->fetch(spec_.pageSize);
+}
+
+RowSet ListQuery::fetchRest() {
+    if (atEnd())
+        return RowSet();
+    return cursor_->fetchAll();
+}
+
+namespace {
+std::vector<int> columnMap(const RowSet& rows, const QStringList& columns) {
+    std::vector<int> map;
+    for (const QString& c : columns)
+        map.push_back(rows.columnIndex(c));
+    return map;
+}
+
+void fill(const RowSet& rows, int r, const std::vector<int>& map, QVariantList& out) {
+    out.clear();
+    for (int c : map)
+        out << (c >= 0 ? rows.value(r, c) : QVariant());
+}
+} // namespace
+
+SheetLauncher::RowSource ListQuery::exportRows(const QStringList& columns) const {
+    struct State {
+        std::unique_ptr<QueryCursor> cursor;
+        RowSet page;
+        std::vector<int> map;
+        int next = 0;
+    };
+    auto state = std::make_shared<State>();
+    state->cursor = std::make_unique<QueryCursor>(db_, listSql(), listParams());
+    const int pageSize = 1000;
+    return [state, columns, pageSize](QVariantList& row) {
+        if (state->next >= state->page.count()) {
+            if (state->cursor->atEnd())
+                return false;
+            state->page = state->cursor->fetch(pageSize);
+            state->next = 0;
+            if (state->map.empty())
+                state->map = columnMap(state->page, columns);
+            if (state->page.isEmpty())
+                return false;
+        }
+        fill(state->page, state->next++, state->map, row);
+        return true;
+    };
+}
+
+SheetLauncher::RowSource ListQuery::exportRows(const RowSet& rows, const QStringList& columns) {
+    auto map = columnMap(rows, columns);
+    auto next = std::make_shared<int>(0);
+    return [rows, map, next](QVariantList& row) {
+        if (*next >= rows.count())
+            return false;
+        fill(rows, (*next)++, map, row);
+        return true;
+    };
+}

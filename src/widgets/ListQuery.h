@@ -1,0 +1,96 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/QueryCursor.h"
+#include "data/SqlCondition.h"
+#include "platform/sheet/SheetLauncher.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// What a list reads: its statement in pieces.  Every list window is this
+// descriptor plus its filters (FilterGroup) and its grid settings:
+//
+//     ListSpec spec;
+//     spec.select  = "SELECT theNum AS 编号, myDate AS 采购日期, ... ";
+//     spec.from    = "FROM UIn_CG INNER JOIN UMerchant ON UIn_CG.MID = UMerchant.ID ";
+//     spec.where   = "WHERE (theDel = 0) ";          // fixed part, may hold "?"
+//     spec.orderBy = "ORDER BY theNum DESC";         // end with a unique key
+//     spec.totals  = "sum(theCount) AS 数量";        // optional, exact over all rows
+//     ListQuery list(db, spec);
+//     list.run(filters.condition());                 // count, totals, first page
+//     model.setQuery(&list);                         // the grid fetches the rest
+//
+// The list is never read whole before it is shown: run() reads the count and
+// the totals with one aggregate statement and the first page; further pages
+// come as the grid scrolls (ListModel), or all at once for a title sort or an
+// export.
+struct ListSpec {
+    QString select;
+    QString from;
+    QString where; // "WHERE ..." (or empty); values of its "?" in whereParams
+    QVariantList whereParams;
+    QString groupBy; // "GROUP BY ..." for a list of groups, else empty
+    QString orderBy; // "ORDER BY ..."; the last key must make the order unique
+    // Aggregate columns over the same rows, shown in the status strip by
+    // their aliases: "sum(theCount) AS 数量, sum(APrice*theCount) AS 金额".
+    QString totals;
+    int pageSize = 200;
+};
+
+class ListQuery {
+public:
+    ListQuery(Database& db, ListSpec spec);
+
+    const ListSpec& spec() const { return spec_; }
+    ListSpec& spec() { return spec_; }
+
+    // Totals read by a statement of their own instead of spec().totals (a
+    // window whose totals follow other rules than its list); cleared by an
+    // empty statement.
+    void setTotalsStatement(const QString& sql, const QVariantList& params = {});
+
+    // Runs the list with the condition appended to the fixed WHERE: the
+    // count, the totals and the first page.  Throws DatabaseError; the
+    // previous result is dropped first, so a failure leaves an empty list.
+    void run(const SqlCondition& condition = {});
+    bool hasRun() const { return cursor_ != nullptr; }
+
+    // The full statement and its values, as run.
+    QString listSql() const;
+    QVariantList listParams() const;
+
+    int count() const { return count_; }
+    // One row of totals (empty when there are none).
+    const RowSet& totals() const { return totals_; }
+    // "记录：n" and then each total as "alias：value" (empty reads "0").
+    QStringList statusTexts() const;
+
+    // Rows read so far are handed out once: the first page after run(),
+    // then each further page.
+    RowSet takeFirstPage() { return std::move(firstPage_); }
+    bool atEnd() const { return !cursor_ || cursor_->atEnd(); }
+    RowSet fetchMore();
+    RowSet fetchRest();
+
+    // An export of the whole list in the statement's order, read afresh
+    // page by page: one value per name in columns (the list's column of that
+    // name; a name the list lacks gives an empty value).
+    SheetLauncher::RowSource exportRows(const QStringList& columns) const;
+    // The same from rows already loaded (a list sorted on screen).
+    static SheetLauncher::RowSource exportRows(const RowSet& rows, const QStringList& columns);
+
+private:
+    QString whereText() const;
+
+    Database& db_;
+    ListSpec spec_;
+    SqlCondition condition_;
+    QString totalsSql_;
+    QVariantList totalsParams_;
+    std::unique_ptr<QueryCursor> cursor_;
+    RowSet firstPage_;
+    RowSet totals_;
+    int count_ = 0;
+};

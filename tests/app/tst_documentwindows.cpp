@@ -1,0 +1,34 @@
+#include "app/CommandRegistry.h"
+#include "app/RegisterWindows.h"
+#include "data/DocumentKind.h"
+
+#include <QDialog>
+#include <QtTest>
+#include <memory>
+
+// The 物品 menu's document entries open their own entry windows, modally.
+class TestDocumentWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerWindows(); }
+
+    void opens_data() {
+        QTest::addColumn<QString>("code");
+        for (const char* code : {"ly", "jy", "th", "bs"})
+            QTest::newRow(code) << code;
+    }
+    void opens() {
+        QFETCH(QString, code);
+        const DocumentKind& kind = *DocumentKind::byCode(code);
+        CommandRegistry& reg = CommandRegistry::instance();
+        QVERIFY(reg.has(kind.windowClass));
+        QCOMPARE(reg.kind(kind.windowClass), CommandRegistry::Kind::Modal);
+        std::unique_ptr<QWidget> w(reg.create(kind.windowClass, nullptr));
+        QVERIFY(qobject_cast<QDialog*>(w.get()));
+        QCOMPARE(w->metaObject()->className(), kind.windowClass.toLatin1());
+        QCOMPARE(w->windowTitle(), kind.caption);
+    }
+};
+
+QTEST_MAIN(TestDocumentWindows)
+#include "tst_documentwindows.moc"

@@ -1,0 +1,259 @@
+#include "TestDatabase.h"
+#include "data/DataClearing.h"
+#include "data/Database.h"
+#include "data/DatabaseBackup.h"
+#include "data/DatabaseError.h"
+#include "data/Schema.h"
+#include "data/StockLedgerCheck.h"
+#include "data/TfrmDM.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+const QDateTime restoreTime(QDate(2024, 4, 19), QTime(15, 30, 5));
+
+// A movement booked the way a document books it.
+void book(qint64 aid, qint64 sid, double in) {
+    DM().SaveWare(aid, in, sid);
+    DM().mySaveUWList(QStringLiteral("采购入库"), QStringLiteral("2404190001"), sid, aid, in, 0);
+}
+
+QStringList merchants(Database& db) {
+    const RowSet rs = db.query("SELECT MName FROM UMerchant ORDER BY MName");
+    QStringList names;
+    for (int i = 0; i < rs.count(); ++i)
+        names << rs.text(i, 0);
+    return names;
+}
+
+void addMerchant(Database& db, const QString& name) {
+    db.exec("INSERT INTO UMerchant(MName) VALUES(?)", {name});
+}
+
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestDatabaseBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void backupFileNameFromWorkDate_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder") << "/mnt/备份" << "/mnt/备份/2024-04-19.edb";
+        QTest::newRow("trailing separator") << "/mnt/backup/" << "/mnt/backup/2024-04-19.edb";
+        QTest::newRow("root") << "/" << "/2024-04-19.edb";
+    }
+    void backupFileNameFromWorkDate() {
+        QFETCH(QString, folder);
+        QFETCH(QString, expected);
+        QCOMPARE(DatabaseBackup::backupFileName(folder, "2024-04-19"), expected);
+    }
+
+    void backupWhileAnotherConnectionWrites() {
+        TestDatabase t;
+        book(1, 1, 5);
+        addMerchant(t.db(), "甲");
+        // Enough pages for the copy to take several steps.
+        t.db().exec("CREATE TABLE Filler(x BLOB)");
+        {
+            Transaction tr(t.db());
+            for (int i = 0; i < 120; ++i)
+                t.db().exec("INSERT INTO Filler(x) VALUES(?)", {QByteArray(64 * 1024, char(i))});
+            tr.commit();
+        }
+        Database writer;
+        writer.open(t.path(), TestDatabase::key());
+        QTemporaryDir out;
+        const QString target = out.path() + "/2024-04-19.edb";
+        int steps = 0;
+        DatabaseBackup::backup(t.path(), target, TestDatabase::key(), [&](int done, int total) {
+            QVERIFY(done <= total);
+            addMerchant(writer, QStringLiteral("写入%1").arg(++steps));
+        });
+        QVERIFY2(steps >= 2, "the copy should take several steps");
+        QCOMPARE(merchants(t.db()).size(), 1 + steps);
+
+        QCOMPARE(DatabaseBackup::problemWith(target, TestDatabase::key()), QString());
+        // Nothing but the backup is left in the folder, and only its owner may read it.
+        QCOMPARE(filesIn(out.path()), QStringList{"2024-04-19.edb"});
+        QCOMPARE(QFile::permissions(target) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+        Database copy;
+        copy.open(target, TestDatabase::key());
+        // One moment of the data: the writes made during the copy are not in it.
+        QCOMPARE(merchants(copy), QStringList{"甲"});
+        QVERIFY(StockLedgerCheck::run(copy).isEmpty());
+
+        // A second backup of the day replaces the first.
+        addMerchant(t.db(), "乙");
+        DatabaseBackup::backup(t.path(), target, TestDatabase::key());
+        copy.open(target, TestDatabase::key());
+        QCOMPARE(merchants(copy).size(), 2 + steps);
+        copy.close();
+        QCOMPARE(filesIn(out.path()), QStringList{"2024-04-19.edb"});
+    }
+
+    void backupRefusals() {
+        TestDatabase t;
+        // Over the database itself, or into a folder that does not exist.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 DatabaseBackup::backup(t.path(), t.path(), TestDatabase::key()));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError,
+            DatabaseBackup::backup(t.path(), t.dir() + "/无此文件夹/a.edb", TestDatabase::key()));
+        QCOMPARE(t.db().scalar("SELECT count(*) FROM SUser").toInt(), 1);
+    }
+
+    void restoreRefusesWhatIsNoBackup_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero bytes") << "empty" << "空文件";
+        QTest::newRow("another key") << "key" << "另一个密码";
+        QTest::newRow("plain SQLite file") << "plain" << "不能用本程序的数据库密码打开";
+        QTest::newRow("newer schema") << "newer" << "更新版本的程序";
+        QTest::newRow("without core tables") << "core" << "缺少数据表 SUnit";
+        QTest::newRow("missing file") << "missing" << "找不到文件";
+    }
+    void restoreRefusesWhatIsNoBackup() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        TestDatabase t;
+        addMerchant(t.db(), "现有");
+        QTemporaryDir out;
+        const QString file = out.path() + "/2024-04-18.edb";
+        if (kind == "empty") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == "key") {
+            Database other;
+            other.create(file, "another-key");
+            Schema::create(other);
+        } else if (kind == "plain") {
+            sqlite3* plain = nullptr;
+            QCOMPARE(sqlite3_open(file.toUtf8().constData(), &plain), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(plain, "CREATE TABLE SUser(x); CREATE TABLE RUser(x);", nullptr,
+                                  nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(plain);
+        } else if (kind == "newer" || kind == "core") {
+            DatabaseBackup::backup(t.path(), file, TestDatabase::key());
+            Database b;
+            b.open(file, TestDatabase::key());
+            if (kind == "newer")
+                b.setSchemaVersion(Schema::currentVersion + 1);
+            else
+                b.exec("DROP TABLE SUnit");
+        }
+        const QStringList before = filesIn(t.dir() + "/Data");
+        try {
+            DatabaseBackup::restore(t.db(), t.path(), file, TestDatabase::key(), restoreTime);
+            QFAIL("the file was restored");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+        // The database is untouched and still open; nothing is left behind.
+        QVERIFY(t.db().isOpen());
+        QCOMPARE(merchants(t.db()), QStringList{"现有"});
+        QCOMPARE(filesIn(t.dir() + "/Data"), before);
+    }
+
+    void restoreBringsTheBackupBack() {
+        TestDatabase t;
+        book(1, 1, 5);
+        addMerchant(t.db(), "备份时");
+        QTemporaryDir out;
+        const QString file = out.path() + "/2024-04-18.edb";
+        DatabaseBackup::backup(t.path(), file, TestDatabase::key());
+        addMerchant(t.db(), "备份后");
+        book(1, 1, 2);
+
+        const QString kept =
+            DatabaseBackup::restore(t.db(), t.path(), file, TestDatabase::key(), restoreTime);
+        QCOMPARE(kept, t.path() + ".before-restore-20240419-153005");
+        QVERIFY(!t.db().isOpen());
+
+        t.db().open(t.path(), TestDatabase::key());
+        QCOMPARE(merchants(t.db()), QStringList{"备份时"});
+        QCOMPARE(DM().stockOnHand(1, 1), 5.0);
+        QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
+        // The data before the restore is kept whole, and the backup file unchanged.
+        Database before;
+        before.open(kept, TestDatabase::key());
+        QCOMPARE(merchants(before), (QStringList{"备份后", "备份时"}));
+        QCOMPARE(DatabaseBackup::problemWith(file, TestDatabase::key()), QString());
+        QCOMPARE(filesIn(out.path()), QStringList{"2024-04-18.edb"});
+        QCOMPARE(QFile::permissions(t.path()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+    }
+
+    void clearingEmptiesTheTickedGroups_data() {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("emptied");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("documents keep stock")
+            << QStringList{"采购单", "领用单"}
+            << QStringList{"UIn_CG", "UIn_CG_Bill", "UOut_LY"}
+            << QStringList{"UWare", "UWList", "SStorage", "SLW", "UOut_JC", "UArticle"};
+        QTest::newRow("warehouses take grants along")
+            << QStringList{"库存"} << QStringList{"SStorage", "UWare", "UWList", "SLW"}
+            << QStringList{"UIn_CG", "UArticle", "UMerchant"};
+        QTest::newRow("items, suppliers, persons")
+            << QStringList{"物品", "供应商", "人员"}
+            << QStringList{"UAType", "UArticle", "UMerchant", "SDepartment", "SPerson"}
+            << QStringList{"UAccessory", "SStorage", "UWare"};
+    }
+    void clearingEmptiesTheTickedGroups() {
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, emptied);
+        QFETCH(QStringList, kept);
+        TestDatabase t;
+        Database& db = t.db();
+        db.exec("INSERT INTO UAType(theName) VALUES('文具')");
+        db.exec("INSERT INTO UArticle(theNum, AName) VALUES('A1', '铅笔')");
+        db.exec("INSERT INTO UAccessory(AID, theName) VALUES(1, '笔帽')");
+        db.exec("INSERT INTO UMerchant(MName) VALUES('供货商')");
+        db.exec("INSERT INTO SDepartment(DName) VALUES('办公室')");
+        db.exec("INSERT INTO SPerson(PName) VALUES('张三')");
+        for (const char* table : {"UIn_CG", "UOut_LY", "UOut_JC"})
+            db.exec(QStringLiteral("INSERT INTO %1(theNum) VALUES('2404190001')").arg(table));
+        db.exec("INSERT INTO UIn_CG_Bill(theNum, AID) VALUES('2404190001', 1)");
+        book(1, 1, 5);
+        for (const QString& table : emptied + kept)
+            QVERIFY2(db.scalar("SELECT count(*) FROM " + table).toInt() > 0, qPrintable(table));
+
+        DataClearing::clear(db, captions);
+        for (const QString& table : emptied)
+            QVERIFY2(db.scalar("SELECT count(*) FROM " + table).toInt() == 0, qPrintable(table));
+        for (const QString& table : kept)
+            QVERIFY2(db.scalar("SELECT count(*) FROM " + table).toInt() > 0, qPrintable(table));
+        const bool warehouses = captions.contains("库存");
+        QCOMPARE(db.scalar("SELECT theCK FROM SMRX WHERE ID=1").isNull(), warehouses);
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
+    }
+
+    void clearingIsAllOrNothing() {
+        TestDatabase t;
+        Database& db = t.db();
+        book(1, 1, 5);
+        db.exec("INSERT INTO UMerchant(MName) VALUES('供货商')");
+        // The last group cannot be emptied: the earlier ones stay as they were.
+        db.exec("DROP TABLE SPerson");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 DataClearing::clear(db, {"库存", "供应商", "人员"}));
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.scalar("SELECT count(*) FROM UWare").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT count(*) FROM SLW").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT count(*) FROM UMerchant").toInt(), 1);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, DataClearing::clear(db, {"仓库"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseBackup)
+#include "tst_databasebackup.moc"

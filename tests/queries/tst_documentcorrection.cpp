@@ -1,0 +1,231 @@
+#include "CorrectionFixture.h"
+#include "TestDatabase.h"
+#include "data/DatabaseError.h"
+
+#include <QtTest>
+
+using namespace corrfixture;
+namespace DC = DocumentCorrection;
+
+namespace {
+const DocumentKind& kind(const char* code) { return *DocumentKind::byCode(QLatin1String(code)); }
+
+// The ledger rows of a document: type, in, out, stock after.
+QStringList ledger(Database& db, const QString& number) {
+    QStringList out;
+    const RowSet rs = db.query(
+        "select theType, SID, theIn, theOut, KCCount from UWList where theNum=? order by ID",
+        {number});
+    for (int i = 0; i < rs.count(); ++i)
+        out << QStringList{rs.text(i, "theType"), rs.text(i, "theIn"), rs.text(i, "theOut"),
+                           rs.text(i, "KCCount")}
+                   .join(' ');
+    return out;
+}
+} // namespace
+
+class TestDocumentCorrection : public QObject {
+    Q_OBJECT
+private slots:
+    // Each kind: its line corrected from 10 to 7 where the kind allows it,
+    // then deleted; stock follows and always agrees with the ledger.
+    void correctAndDeleteEveryKind_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("correctable");
+        QTest::addColumn<double>("afterSave");
+        QTest::addColumn<double>("afterCorrection");
+        QTest::newRow("request") << "sq" << true << 100.0 << 100.0;
+        QTest::newRow("purchase-in") << "cg" << true << 110.0 << 107.0;
+        QTest::newRow("return-out") << "th" << true << 90.0 << 93.0;
+        QTest::newRow("requisition") << "ly" << true << 90.0 << 93.0;
+        QTest::newRow("borrow") << "jy" << true << 90.0 << 93.0;
+        QTest::newRow("return-in") << "gh" << false << 110.0 << 110.0;
+        QTest::newRow("transfer") << "db" << false << 90.0 << 90.0;
+        QTest::newRow("loss-out") << "bs" << false << 90.0 << 90.0;
+        QTest::newRow("overflow-in") << "by" << false << 110.0 << 110.0;
+    }
+    void correctAndDeleteEveryKind() {
+        QFETCH(QString, code);
+        QFETCH(bool, correctable);
+        QFETCH(double, afterSave);
+        QFETCH(double, afterCorrection);
+        TestDatabase t;
+        Database& db = t.db();
+        const DocumentKind& k = *DocumentKind::byCode(code);
+        const Stores s = stores(db);
+        DC::Line line = document(db, k, s, "2404180001", 10);
+        QCOMPARE(stock(db, s.item, s.main), afterSave);
+        if (correctable) {
+            DC::changeCount(k, line, 7);
+            QCOMPARE(stock(db, s.item, s.main), afterCorrection);
+            QCOMPARE(db.scalar("select theCount from " + k.lines()).toDouble(), 7.0);
+            line.count = 7;
+        }
+        QVERIFY(stockLedgerMismatches(db).isEmpty());
+
+        DC::deleteLine(k, line);
+        QCOMPARE(stock(db, s.item, s.main), 100.0);
+        QCOMPARE(stock(db, s.item, s.other), 100.0);
+        QCOMPARE(db.scalar("select theDel from " + k.lines()).toInt(), 1);
+        // Deleting it again gives nothing back twice.
+        DC::deleteLine(k, line);
+        QCOMPARE(stock(db, s.item, s.main), 100.0);
+        DC::deleteHeader(k, "2404180001");
+        QCOMPARE(db.scalar("select theDel from " + k.header).toInt(), 1);
+        QVERIFY(stockLedgerMismatches(db).isEmpty());
+    }
+
+    void correctionLedgerRowsReverseThenBook_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("purchase-in 10->7")
+            << "cg" << QStringList{"采购入库 10 0 110", "采购调整 0 10 100", "采购调整 7 0 107"};
+        QTest::newRow("requisition 10->7")
+            << "ly" << QStringList{"领用出库 0 10 90", "领用调整 10 0 100", "领用调整 0 7 93"};
+    }
+    void correctionLedgerRowsReverseThenBook() {
+        QFETCH(QString, code);
+        QFETCH(QStringList, rows);
+        TestDatabase t;
+        const Stores s = stores(t.db());
+        const DC::Line line = document(t.db(), *DocumentKind::byCode(code), s, "2404180001", 10);
+        DC::changeCount(*DocumentKind::byCode(code), line, 7);
+        QCOMPARE(ledger(t.db(), "2404180001"), rows);
+    }
+
+    void unchangedQuantityWritesNothing() {
+        TestDatabase t;
+        const Stores s = stores(t.db());
+        const DC::Line line = document(t.db(), kind("cg"), s, "2404180001", 8);
+        const qint64 before = ledgerRows(t.db());
+        DC::changeCount(kind("cg"), line, 8);
+        QCOMPARE(ledgerRows(t.db()), before);
+    }
+
+    void stockCorrectionWritesTheDifference_data() {
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("8 -> 8") << 8.0 << QStringList{};
+        QTest::newRow("8 -> 5") << 5.0 << QStringList{"库存调整 0 3 5"};
+        QTest::newRow("8 -> 10.5") << 10.5 << QStringList{"库存调整 2.5 0 10.5"};
+    }
+    void stockCorrectionWritesTheDifference() {
+        QFETCH(double, to);
+        QFETCH(QStringList, rows);
+        TestDatabase t;
+        const Stores s = stores(t.db(), 8);
+        const qint64 wareId =
+            t.db().scalar("select ID from UWare where SID=?", {s.main}).toLongLong();
+        t.db().exec("delete from UWList");
+        DC::setStock(wareId, s.item, s.main, to);
+        QCOMPARE(ledger(t.db(), QString()), rows);
+        QCOMPARE(stock(t.db(), s.item, s.main), to);
+    }
+
+    void transferLineDeleteTouchesBothWarehouses() {
+        TestDatabase t;
+        const Stores s = stores(t.db());
+        const DC::Line line = document(t.db(), kind("db"), s, "2404180001", 3);
+        DC::deleteLine(kind("db"), line);
+        QCOMPARE(ledger(t.db(), "2404180001"),
+                 (QStringList{"调拨出库 0 3 97", "调拨入库 3 0 103", "调拨删除 0 3 100",
+                              "调拨删除 3 0 100"}));
+    }
+
+    // A borrow of 10, 4 of them returned: deleting the return lowers the
+    // returned quantity; deleting the borrow gives back all it took out.
+    void returnAndBorrowDeletion() {
+        TestDatabase t;
+        Database& db = t.db();
+        const Stores s = stores(db);
+        const DC::Line borrow = document(db, kind("jy"), s, "2404180001", 10);
+        DC::Line back = document(db, kind("gh"), s, "2404180002", 4);
+        db.exec("update UOut_JC_Bill set GHCount=4");
+        db.exec("update UIn_GH_Bill set JYID=?, JYT='UOut_JC_Bill'", {borrow.id});
+        back.jyid = borrow.id;
+        back.jyt = "UOut_JC_Bill";
+        QCOMPARE(stock(db, s.item, s.main), 94.0);
+        DC::deleteLine(kind("gh"), back);
+        QCOMPARE(db.scalar("select GHCount from UOut_JC_Bill").toDouble(), 0.0);
+        QCOMPARE(stock(db, s.item, s.main), 90.0);
+
+        // With the return standing, the borrow's deletion still gives back 10.
+        const DC::Line borrow2 = document(db, kind("jy"), s, "2404180003", 10);
+        document(db, kind("gh"), s, "2404180004", 4);
+        db.exec("update UOut_JC_Bill set GHCount=4 where ID=?", {borrow2.id});
+        QCOMPARE(stock(db, s.item, s.main), 84.0);
+        DC::deleteLine(kind("jy"), borrow2);
+        QCOMPARE(stock(db, s.item, s.main), 94.0);
+        QVERIFY(stockLedgerMismatches(db).isEmpty());
+    }
+
+    void headerWithLinesIsRefused() {
+        TestDatabase t;
+        const Stores s = stores(t.db());
+        const DC::Line line = document(t.db(), kind("cg"), s, "2404180001", 5);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DC::deleteHeader(kind("cg"), line.number));
+        QCOMPARE(t.db().scalar("select theDel from UIn_CG").toInt(), 0);
+        DC::deleteLine(kind("cg"), line);
+        DC::deleteHeader(kind("cg"), line.number);
+        QCOMPARE(t.db().scalar("select theDel from UIn_CG").toInt(), 1);
+    }
+
+    void badInputWritesNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("two dots") << "1.2.3";
+    }
+    void badInputWritesNothing() {
+        QFETCH(QString, typed);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DC::parseQuantity(typed));
+        QCOMPARE(DC::parseQuantity("2.5"), 2.5);
+    }
+
+    // The new booking fails after the old one was reversed: all of it is
+    // undone, so stock, ledger and the line keep the old quantity.
+    void failedCorrectionLeavesNothingHalfDone() {
+        TestDatabase t;
+        Database& db = t.db();
+        const Stores s = stores(db);
+        const DC::Line line = document(db, kind("cg"), s, "2404180001", 10);
+        const qint64 before = ledgerRows(db);
+        db.exec("CREATE TRIGGER failing BEFORE INSERT ON UWList WHEN NEW.theIn = 7 "
+                "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, DC::changeCount(kind("cg"), line, 7));
+        QCOMPARE(stock(db, s.item, s.main), 110.0);
+        QCOMPARE(ledgerRows(db), before);
+        QCOMPARE(db.scalar("select theCount from UIn_CG_Bill").toDouble(), 10.0);
+    }
+
+    // The returned line's table comes from the row: only the two returnable
+    // line tables are accepted, and a refusal writes nothing.
+    void returnPointingElsewhereIsRefused() {
+        TestDatabase t;
+        const Stores s = stores(t.db());
+        DC::Line back = document(t.db(), kind("gh"), s, "2404180001", 2);
+        back.jyt = "UWare; --";
+        back.jyid = 1;
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DC::deleteLine(kind("gh"), back));
+        QCOMPARE(stock(t.db(), s.item, s.main), 102.0);
+        QCOMPARE(t.db().scalar("select theDel from UIn_GH_Bill").toInt(), 0);
+    }
+
+    void priceRemarkAndDays() {
+        TestDatabase t;
+        Database& db = t.db();
+        const Stores s = stores(db);
+        const DC::Line cg = document(db, kind("cg"), s, "2404180001", 1);
+        const DC::Line jy = document(db, kind("jy"), s, "2404180002", 1);
+        db.exec("update UOut_JC_Bill set theGH=30");
+        DC::changePrice(kind("cg"), cg.id, 3.25);
+        DC::changeRemark(kind("cg"), cg.id, "O'Neil 的笔");
+        DC::addBorrowDays(jy.id, 5);
+        QCOMPARE(db.scalar("select APrice from UIn_CG_Bill").toDouble(), 3.25);
+        QCOMPARE(db.scalar("select Remark from UIn_CG_Bill").toString(), QString("O'Neil 的笔"));
+        QCOMPARE(db.scalar("select theGH from UOut_JC_Bill").toInt(), 35);
+    }
+};
+
+QTEST_MAIN(TestDocumentCorrection)
+#include "tst_documentcorrection.moc"

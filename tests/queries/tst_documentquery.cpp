@@ -1,0 +1,258 @@
+#include "../documents/ModalHelper.h"
+#include "CorrectionFixture.h"
+#include "ScriptedPrompt.h"
+#include "TestDatabase.h"
+#include "Typing.h"
+#include "data/LoginContext.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/sheet/SheetReader.h"
+#include "queries/DocumentQueryWindow.h"
+#include "queries/TfrmIn_CG_Q.h"
+#include "widgets/FilterBox.h"
+#include "widgets/ListModel.h"
+#include "widgets/SortableGrid.h"
+#include "widgets/TfrmMCount.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace corrfixture;
+
+namespace {
+QStringList column(const RowSetModel* m, const QString& name) {
+    QStringList out;
+    for (int i = 0; i < m->dataRowCount(); ++i)
+        out << m->text(i, name);
+    return out;
+}
+
+QAction* action(QMenu* menu, const char* name) {
+    return menu->findChild<QAction*>(QLatin1String(name));
+}
+
+// Purchases on three days in two warehouses.
+struct Purchases {
+    Stores s;
+    explicit Purchases(Database& db) : s(stores(db)) {
+        LoginContext::current().UserStorages = QStringList{"总库"};
+        const DocumentKind& cg = *DocumentKind::byCode("cg");
+        document(db, cg, s, "2404160001", 5, "2024-04-16", "O'Neil 送货");
+        document(db, cg, s, "2404170001", 6, "2024-04-17");
+        document(db, cg, s, "2404180001", 7, "2024-04-18");
+        db.exec("update UIn_CG set SName='分库' where theNum='2404170001'");
+    }
+};
+} // namespace
+
+class TestDocumentQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Clock::fix(QDateTime(QDate(2024, 4, 19), QTime(10, 0))); }
+
+    // Every kind's header and line statements run, name the columns the
+    // commands read, and list what a user with no warehouses may see.
+    void everyKindListsItsDocuments_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("restricted");
+        for (const QueryKind& k : QueryKind::all())
+            QTest::newRow(qPrintable(k.code)) << k.code << k.storageRestriction;
+    }
+    void everyKindListsItsDocuments() {
+        QFETCH(QString, code);
+        QFETCH(bool, restricted);
+        TestDatabase t;
+        ScriptedPrompt::install();
+        LoginContext::current().UserStorages = QStringList{"总库"};
+        const QueryKind& q = *QueryKind::byCode(code);
+        const Stores s = stores(t.db());
+        document(t.db(), q.kind(), s, "2404180001", 4);
+        document(t.db(), q.kind(), s, "2404180002", 2);
+        DocumentQueryWindow w(q);
+        w.show();
+        w.queryButton()->click();
+        QCOMPARE(column(w.model(), "编号"), (QStringList{"2404180002", "2404180001"}));
+        w.DBGrid1CellClick(1);
+        QCOMPARE(w.selectedNumber(), QString("2404180001"));
+        QCOMPARE(w.lineModel()->dataRowCount(), 1);
+        for (const QString& hidden : q.lineHidden)
+            QVERIFY2(w.lineModel()->columnOf(hidden) >= 0, qPrintable(hidden));
+        QCOMPARE(w.lineModel()->text(0, "数量"), QString("4"));
+        for (const SheetColumn& c : q.exportColumns)
+            QVERIFY2(w.model()->columnOf(c.header) >= 0, qPrintable(c.header));
+
+        // No warehouses: the restricted kinds list nothing.
+        LoginContext::current().UserStorages.clear();
+        DocumentQueryWindow none(q);
+        none.show();
+        none.queryButton()->click();
+        QCOMPARE(none.model()->dataRowCount(), restricted ? 0 : 2);
+    }
+
+    void filtersAndPeriodTotals_data() {
+        QTest::addColumn<QString>("tick");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("no filter: own warehouse, newest first")
+            << "" << "" << QStringList{"2404180001", "2404160001"};
+        QTest::newRow("number contains") << "theNumCheck" << "0418" << QStringList{"2404180001"};
+        QTest::newRow("supplier by pinyin") << "MNameCheck" << "cgwj"
+                                            << QStringList{"2404180001", "2404160001"};
+        QTest::newRow("quote in remark") << "RemarkCheck" << "O'N" << QStringList{"2404160001"};
+        QTest::newRow("nothing matches") << "RemarkCheck" << "%" << QStringList{};
+    }
+    void filtersAndPeriodTotals() {
+        QFETCH(QString, tick);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, numbers);
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        Purchases p(t.db());
+        TfrmIn_CG_Q w;
+        w.show();
+        if (!tick.isEmpty()) {
+            auto* edit = w.findChild<QLineEdit*>(tick + "Edit");
+            QVERIFY(edit);
+            type(edit, typed);
+            QVERIFY(w.filterBox()->tick(tick)->isChecked());
+        }
+        w.queryButton()->click();
+        QVERIFY2(prompt->shown.isEmpty(), qPrintable(prompt->lastText()));
+        QCOMPARE(column(w.model(), "编号"), numbers);
+        QCOMPARE(w.statusLabel(0)->text(), QString("记录：%1").arg(numbers.size()));
+        // The period totals ignore the other filters and the warehouses:
+        // every line dated in the pickers' month.
+        QCOMPARE(w.statusLabel(1)->text(), QString("数量：18"));
+        QCOMPARE(w.statusLabel(2)->text(), QString("金额：36"));
+    }
+
+    void dateRangeIsInclusive() {
+        TestDatabase t;
+        ScriptedPrompt::install();
+        Purchases p(t.db());
+        TfrmIn_CG_Q w;
+        w.show();
+        auto* from = w.findChild<QDateEdit*>("myDateCheckFrom");
+        auto* to = w.findChild<QDateEdit*>("myDateCheckTo");
+        from->setDate(QDate(2024, 4, 16));
+        to->setDate(QDate(2024, 4, 16));
+        QVERIFY(w.filterBox()->tick("myDateCheck")->isChecked()); // a changed date ticks
+        w.queryButton()->click();
+        QCOMPARE(column(w.model(), "编号"), QStringList{"2404160001"});
+        QCOMPARE(w.statusLabel(1)->text(), QString("数量：5"));
+    }
+
+    // The clerk's round: find, correct a line's quantity, delete the line,
+    // then the document; stock agrees with the ledger after each step.
+    void correctAndDeleteFromTheMenus() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        Purchases p(t.db());
+        TfrmIn_CG_Q w;
+        w.show();
+        w.queryButton()->click();
+        w.DBGrid1CellClick(0);
+        QCOMPARE(w.selectedNumber(), QString("2404180001"));
+
+        // An empty quantity is refused and nothing is written.
+        const double before = stock(t.db(), p.s.item, p.s.main);
+        ModalAnswer empty([](QWidget* d) {
+            auto* dialog = qobject_cast<TfrmMCount*>(d);
+            if (!dialog)
+                return false;
+            dialog->box()->clear();
+            const bool refused = !dialog->BitBtn1Click();
+            dialog->reject();
+            return refused;
+        });
+        action(w.lineMenu(), "M1")->trigger();
+        QVERIFY(empty.ran());
+        QCOMPARE(prompt->lastText(), QString("数量 不能为空！"));
+        QCOMPARE(stock(t.db(), p.s.item, p.s.main), before);
+
+        ModalAnswer seven([](QWidget* d) {
+            auto* dialog = qobject_cast<TfrmMCount*>(d);
+            if (!dialog || dialog->windowTitle() != "签字笔 修改数量" ||
+                dialog->box()->text() != "7")
+                return false;
+            dialog->box()->setText("3");
+            return dialog->BitBtn1Click();
+        });
+        action(w.lineMenu(), "M1")->trigger();
+        QVERIFY(seven.ran());
+        QCOMPARE(w.lineModel()->text(0, "数量"), QString("3"));
+        QCOMPARE(stock(t.db(), p.s.item, p.s.main), before - 4);
+        QVERIFY(stockLedgerMismatches(t.db()).isEmpty());
+
+        // The header with lines is refused; its line goes after two answers.
+        action(w.headerMenu(), "D1")->trigger();
+        QCOMPARE(prompt->lastText(), QString("当前选中采购入库单 有明细信息，不能删除！"));
+        prompt->answers = {false};
+        action(w.lineMenu(), "D2")->trigger();
+        QCOMPARE(w.lineModel()->dataRowCount(), 1); // declined
+        prompt->answers = {true};
+        action(w.lineMenu(), "D2")->trigger();
+        QCOMPARE(w.lineModel()->dataRowCount(), 0);
+        QCOMPARE(stock(t.db(), p.s.item, p.s.main), before - 7);
+        prompt->answers = {true};
+        action(w.headerMenu(), "D1")->trigger();
+        QCOMPARE(prompt->texts().mid(prompt->texts().size() - 2),
+                 (QStringList{"当前选中采购入库单编号为 2404180001", "确认要删除吗？该删除将不可恢复！"}));
+        QCOMPARE(column(w.model(), "编号"), QStringList{"2404160001"});
+        QVERIFY(stockLedgerMismatches(t.db()).isEmpty());
+    }
+
+    void withoutRightsCommandsDoNothing() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        Purchases p(t.db());
+        LoginContext::current().RightDelete = "否";
+        LoginContext::current().RightModify = "否";
+        TfrmIn_CG_Q w;
+        w.show();
+        w.queryButton()->click();
+        w.DBGrid1CellClick(0);
+        w.D1Click();
+        w.D2Click();
+        w.M1Click(); // would wait for a dialog
+        QVERIFY(prompt->shown.isEmpty());
+        QCOMPARE(w.lineModel()->dataRowCount(), 1);
+    }
+
+    void printTakesTheCurrentRowAndExportWritesTheList() {
+        TestDatabase t;
+        ScriptedPrompt::install();
+        Purchases p(t.db());
+        QStringList printed;
+        DocumentQueryWindow::setPrinter(
+            [&](QWidget*, const QString& table, const QString& n) { printed << table + " " + n; });
+        TfrmIn_CG_Q w;
+        w.show();
+        w.queryButton()->click();
+        w.DBGrid1CellClick(0);
+        w.grid()->setCurrentIndex(w.model()->index(1, 0));
+        action(w.headerMenu(), "P1")->trigger();
+        QCOMPARE(printed, QStringList{"UIn_CG 2404160001"});
+        QCOMPARE(w.selectedNumber(), QString("2404160001"));
+        DocumentQueryWindow::setPrinter(nullptr);
+
+        QStringList opened;
+        Desktop::setOpener([&](const QUrl& u) {
+            opened << u.toLocalFile();
+            return true;
+        });
+        const QString file = w.exportList(t.dir() + "/cg.xlsx");
+        Desktop::setOpener(nullptr);
+        SheetReader reader;
+        QVERIFY(reader.open(file));
+        QCOMPARE(opened, QStringList{file});
+    }
+};
+
+QTEST_MAIN(TestDocumentQuery)
+#include "tst_documentquery.moc"
