@@ -437,6 +437,15 @@ int main(int argc, char* argv[]) {
                 }
                 add(QString::fromUtf8(c.name), median(p), median(b), 1.5, 300,
                     QStringLiteral("grid and first paint on top of the rows"));
+                // The engine's part: count and first page, no window.
+                std::vector<double> pr;
+                for (int i = 0; i < runs; ++i)
+                    pr.push_back(timeOnce([&] {
+                        ListQuery list(DM().db(), ItemQuery::spec());
+                        list.run(condition);
+                    }));
+                add(QStringLiteral("  of which count and first page (ListQuery::run)"), median(pr),
+                    median(b), 1.5, 0);
             }
         }
 
