@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "queries/DocumentQueryWindow.h"
+#include "queries/LineListWindow.h"
 #include "widgets/FilterBox.h"
 #include "reports/ItemQuery.h"
 #include "reports/TfrmArticle_Q.h"
@@ -502,6 +503,46 @@ int main(int argc, char* argv[]) {
                           : QStringLiteral("采购入库查询 open + 查询, no filter"),
                     median(pq), median(bq), 1.5, 300,
                     QStringLiteral("count, totals and the first page; the rest as the grid scrolls"));
+            }
+        }
+
+        // Borrowing line list: open and 查询 with no filter, and with
+        // 超出归还天数; bare is the whole list statement and the totals
+        // statement run through the engine with the same values.
+        {
+            const LineListKind& jc = *LineListKind::byCode(QStringLiteral("jy"));
+            QVariantList restriction;
+            const QString where =
+                jc.where + LoginContext::current().storageCondition(
+                               QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone,
+                               restriction);
+            for (const bool late : {false, true}) {
+                const SqlCondition c = late ? LineListKind::overdueCondition() : SqlCondition();
+                const QString body = jc.from + where + c.text;
+                const QVariantList params = restriction + c.params;
+                std::vector<double> pq, bq;
+                for (int i = 0; i < runs; ++i) {
+                    pq.push_back(timeOnce([&] {
+                        auto* w = qobject_cast<LineListWindow*>(main.openWindow(
+                            QStringLiteral("TfrmYLB_JC"),
+                            late ? LineListWindow::overdue : QString(), true));
+                        if (!w)
+                            throw DatabaseError(QStringLiteral("cannot open TfrmYLB_JC"));
+                        if (!late)
+                            w->queryButton()->click();
+                        paintNow(&main);
+                    }));
+                    closeAll();
+                    bq.push_back(timeOnce([&] {
+                        bare.run(jc.select + body + jc.orderBy, params);
+                        bare.run(QStringLiteral("select ") + jc.totals + QLatin1Char(' ') + body,
+                                 params);
+                    }));
+                }
+                add(late ? QStringLiteral("借用物品一览表 open, 超出归还天数")
+                         : QStringLiteral("借用物品一览表 open + 查询, no filter"),
+                    median(pq), median(bq), 1.5, 300,
+                    QStringLiteral("count with the totals, then the first page of the sorted lines"));
             }
         }
 

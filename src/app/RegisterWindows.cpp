@@ -37,6 +37,15 @@
 #include "catalogue/TfrmArticle_M.h"
 #include "documents/EntryWindow.h"
 #include "reports/TfrmArticle_Q.h"
+#include "queries/TfrmYLB_BS.h"
+#include "queries/TfrmYLB_BY.h"
+#include "queries/TfrmYLB_CG.h"
+#include "queries/TfrmYLB_DB.h"
+#include "queries/TfrmYLB_GH.h"
+#include "queries/TfrmYLB_JC.h"
+#include "queries/TfrmYLB_LY.h"
+#include "queries/TfrmYLB_SQ.h"
+#include "queries/TfrmYLB_TH.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -44,6 +53,10 @@ template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
 }
 template <typename Window> QWidget* makeModal(QWidget* parent, const QString&) {
     return new Window(parent);
+}
+// A line list takes its opening option (the start-up alert's status).
+template <typename Window> QWidget* makeLineList(QWidget*, const QString& option) {
+    return new Window(option);
 }
 } // namespace
 
@@ -103,4 +116,19 @@ void registerWindows() {
     ArticleFileWindows::useStandardWindows();
     EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
     reg.add("TfrmArticle_Q", CommandRegistry::Kind::Child, makeChild<TfrmArticle_Q>);
+    // Per-kind line lists, with the item picture of the catalogue.
+    reg.add("TfrmYLB_SQ", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_SQ>);
+    reg.add("TfrmYLB_CG", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_CG>);
+    reg.add("TfrmYLB_TH", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_TH>);
+    reg.add("TfrmYLB_LY", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_LY>);
+    reg.add("TfrmYLB_JC", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_JC>);
+    reg.add("TfrmYLB_GH", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_GH>);
+    reg.add("TfrmYLB_DB", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_DB>);
+    reg.add("TfrmYLB_BS", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_BS>);
+    reg.add("TfrmYLB_BY", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_BY>);
+    LineListWindow::setPictureViewer([](QWidget* parent, const QString& caption,
+                                        const QString& aid) {
+        if (const auto& view = ArticleFileWindows::instance().viewPicture)
+            view(parent, caption, ArticleFileWindows::pictureFile(aid));
+    });
 }
