@@ -539,10 +539,13 @@ int main(int argc, char* argv[]) {
                                  params);
                     }));
                 }
+                // The overdue lines are few: there the window's building is
+                // the cost, as in the small editors.
                 add(late ? QStringLiteral("借用物品一览表 open, 超出归还天数")
                          : QStringLiteral("借用物品一览表 open + 查询, no filter"),
-                    median(pq), median(bq), 1.5, 300,
-                    QStringLiteral("count with the totals, then the first page of the sorted lines"));
+                    median(pq), median(bq), late ? 0 : 1.5, 300,
+                    late ? QStringLiteral("a few hundred lines: building the window is the cost")
+                         : QStringLiteral("count with the totals, then the first page"));
             }
         }
 

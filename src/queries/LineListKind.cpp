@@ -69,9 +69,12 @@ LineListKind personKind(const QString& code, const QString& verb, bool borrow) {
                    .arg(b, h, date, person,
                         borrow ? QStringLiteral("thePZPro as 批准人,") : QString(), count,
                         borrow ? QStringLiteral("theGH as 归还天数,") : QString());
-    k.from = QStringLiteral("from (UArticle INNER JOIN %1 ON UArticle.ID=%1.AID) INNER JOIN %2 "
-                            "ON %1.theNum=%2.theNum ")
-                 .arg(b, h);
+    // Headers first: read in the person's order (their index), each one's
+    // lines then need sorting only by category and name, so the first page
+    // comes without sorting ten years of lines.
+    k.from = QStringLiteral("from %2%3%1 ON %1.theNum=%2.theNum INNER JOIN UArticle ON "
+                            "UArticle.ID=%1.AID ")
+                 .arg(b, h, Dialect::leftFirstJoin());
     k.where = where(h, b);
     k.orderBy = QStringLiteral("order by theLYPro,AType,AName,%1.ID").arg(b);
     k.totals = QStringLiteral("sum(theCount) as %1,sum(theCount*thePrice) as 金额,"
