@@ -1,6 +1,10 @@
 #include "app/CommandRegistry.h"
 #include "app/RegisterWindows.h"
 #include "data/DocumentKind.h"
+#include "queries/LineListWindow.h"
+#include "TestDatabase.h"
+
+#include <QAbstractButton>
 
 #include <QDialog>
 #include <QtTest>
@@ -27,6 +31,24 @@ private slots:
         QVERIFY(qobject_cast<QDialog*>(w.get()));
         QCOMPARE(w->metaObject()->className(), kind.windowClass.toLatin1());
         QCOMPARE(w->windowTitle(), kind.caption);
+    }
+
+    // The 查询 menu's line lists open as child windows; the start-up alert's
+    // option selects 超出归还天数, which only the borrowing list has.
+    void lineListsOpen() {
+        TestDatabase t;
+        CommandRegistry& reg = CommandRegistry::instance();
+        for (const DocumentKind& kind : DocumentKind::all()) {
+            QVERIFY(reg.has(kind.lineListWindow));
+            QCOMPARE(reg.kind(kind.lineListWindow), CommandRegistry::Kind::Child);
+            std::unique_ptr<QWidget> w(
+                reg.create(kind.lineListWindow, nullptr, LineListWindow::overdue));
+            QCOMPARE(w->metaObject()->className(), kind.lineListWindow.toLatin1());
+            auto* list = qobject_cast<LineListWindow*>(w.get());
+            QVERIFY(list);
+            QAbstractButton* late = list->statusButton(LineListWindow::overdue);
+            QCOMPARE(late && late->isChecked(), kind.code == QLatin1String("jy"));
+        }
     }
 };
 
