@@ -18,9 +18,9 @@ LineListFilter f(const char* key, const QString& caption, In input, const QStrin
 // the line's remark close the group; the kind's own go between.
 QList<LineListFilter> filters(const QString& b, const QString& dateCaption,
                               const QList<LineListFilter>& own, const QString& codeCaption) {
-    QList<LineListFilter> all{f("numberCheck", QStringLiteral("编        号"), In::Text,
-                                {b + QStringLiteral(".theNum")}),
-                              f("dateCheck", dateCaption, In::Dates, {QStringLiteral("myDate")})};
+    QList<LineListFilter> all{
+        f("numberCheck", QStringLiteral("编        号"), In::Text, {b + QStringLiteral(".theNum")}),
+        f("dateCheck", dateCaption, In::Dates, {QStringLiteral("myDate")})};
     all += own;
     all << f("codeCheck", codeCaption, In::Text, {QStringLiteral("UArticle.theNum")})
         << f("categoryCheck", QStringLiteral("物品分类"), In::Categories, {QStringLiteral("AType")})
@@ -40,9 +40,15 @@ QList<QPair<QString, int>> widths(const QStringList& names, const QList<int>& w)
     return out;
 }
 
-Export text(const QString& h, double w = 8) { return {h, h, w, true, false}; }
-Export plain(const QString& h, double w = 8) { return {h, h, w, false, false}; }
-Export sum(const QString& h) { return {h, h, 8, false, true}; }
+Export text(const QString& h, double w = 8) {
+    return {h, h, w, true, false};
+}
+Export plain(const QString& h, double w = 8) {
+    return {h, h, w, false, false};
+}
+Export sum(const QString& h) {
+    return {h, h, 8, false, true};
+}
 
 QString where(const QString& h, const QString& b) {
     return QStringLiteral("Where (%1.theDel=0) AND (%2.theDel=0) ").arg(h, b);
@@ -59,16 +65,16 @@ LineListKind personKind(const QString& code, const QString& verb, bool borrow) {
     const QString count = verb + QStringLiteral("数量");
     LineListKind k;
     k.code = code;
-    k.select = QStringLiteral("select %1.theNum as 编号,myDate as %3,%2.DName as 部门名称,"
-                              "theLYPro as %4,%5SName as 出库仓库,UArticle.theNum as 物品编码,"
-                              "AType as 物品分类,AName as 物品名称,AStandard as 规格型号,"
-                              "AUnit as 单位,thePrice as 单价,theCount as %6,"
-                              "theCount*thePrice as 金额,GHCount as 归还数量,"
-                              "theCount-GHCount as 未还数量,%1.Remark as 备注,%7"
-                              "AID,SID,%1.ID AS ID ")
-                   .arg(b, h, date, person,
-                        borrow ? QStringLiteral("thePZPro as 批准人,") : QString(), count,
-                        borrow ? QStringLiteral("theGH as 归还天数,") : QString());
+    k.select =
+        QStringLiteral("select %1.theNum as 编号,myDate as %3,%2.DName as 部门名称,"
+                       "theLYPro as %4,%5SName as 出库仓库,UArticle.theNum as 物品编码,"
+                       "AType as 物品分类,AName as 物品名称,AStandard as 规格型号,"
+                       "AUnit as 单位,thePrice as 单价,theCount as %6,"
+                       "theCount*thePrice as 金额,GHCount as 归还数量,"
+                       "theCount-GHCount as 未还数量,%1.Remark as 备注,%7"
+                       "AID,SID,%1.ID AS ID ")
+            .arg(b, h, date, person, borrow ? QStringLiteral("thePZPro as 批准人,") : QString(),
+                 count, borrow ? QStringLiteral("theGH as 归还天数,") : QString());
     // Headers first: read in the person's order (their index), each one's
     // lines then need sorting only by category and name, so the first page
     // comes without sorting ten years of lines.
@@ -96,10 +102,10 @@ LineListKind personKind(const QString& code, const QString& verb, bool borrow) {
     if (borrow)
         names << QStringLiteral("批准人");
     names << QStringList{"出库仓库", "物品编码", "物品分类", "物品名称", "规格型号", "单位",
-                         "单价", count, "金额", "归还数量", "未还数量", "备注"};
-    QList<int> w = borrow ? QList<int>{80, 80, 80, 80, 100, 100, 200, 100, 60, 60, 60, 80, 60,
-                                       60, 100}
-                          : QList<int>{80, 80, 80, 100, 80, 200, 100, 60, 60, 60, 80, 60, 60, 100};
+                         "单价",     count,      "金额",     "归还数量", "未还数量", "备注"};
+    QList<int> w = borrow
+                       ? QList<int>{80, 80, 80, 80, 100, 100, 200, 100, 60, 60, 60, 80, 60, 60, 100}
+                       : QList<int>{80, 80, 80, 100, 80, 200, 100, 60, 60, 60, 80, 60, 60, 100};
     if (borrow) {
         names << QStringLiteral("归还天数");
         w << 60;
@@ -109,7 +115,6 @@ LineListKind personKind(const QString& code, const QString& verb, bool borrow) {
     k.status = borrow ? LineListKind::Status::ReturnAndOverdue : LineListKind::Status::Return;
     k.returnerColumn = person;
     k.returnTag = borrow ? QStringLiteral("YLB_JC") : QStringLiteral("YLB_LY");
-    k.personColumn = QStringLiteral("personCheck");
     k.exportColumns = {text("编号"), text(date), plain("部门名称"), plain(person)};
     if (borrow)
         k.exportColumns << plain("批准人");
@@ -150,21 +155,21 @@ LineListKind supplierKind(const QString& code, const QString& verb, const QStrin
     QString personCaption = verb;
     personCaption.insert(1, QStringLiteral("  "));
     personCaption += QStringLiteral("  人");
-    k.filters = filters(b, date,
-                        {f("personCheck", personCaption, In::AllPersons, {personColumn}),
-                         f("storageCheck", storage, In::Storages, {"SName"}),
-                         f("supplierCheck", QStringLiteral("供  应  商"), In::Text,
-                           {"MName", "UMerchant.thePY"})},
-                        QStringLiteral("物品编码"));
+    k.filters = filters(
+        b, date,
+        {f("personCheck", personCaption, In::AllPersons, {personColumn}),
+         f("storageCheck", storage, In::Storages, {"SName"}),
+         f("supplierCheck", QStringLiteral("供  应  商"), In::Text, {"MName", "UMerchant.thePY"})},
+        QStringLiteral("物品编码"));
     k.widths = widths({person, "供应商", storage, "物品编码", "物品分类", "物品名称", "规格型号",
                        "单位", "单价", "数量", "金额", "备注"},
                       {80, 140, 80, 100, 80, 200, 100, 60, 60, 60, 80, 100});
     k.hidden = {"AID"};
-    k.exportColumns = {text("编号"),        text(date),         plain(person),
-                       plain("供应商", 12), plain(storage),      text("物品编码", 10),
-                       plain("物品分类"),   plain("物品名称", 20), plain("规格型号", 10),
-                       plain("单位"),       plain("单价"),        sum("数量"),
-                       sum("金额"),         plain("备注")};
+    k.exportColumns = {
+        text("编号"),          text(date),           plain(person),     plain("供应商", 12),
+        plain(storage),        text("物品编码", 10), plain("物品分类"), plain("物品名称", 20),
+        plain("规格型号", 10), plain("单位"),        plain("单价"),     sum("数量"),
+        sum("金额"),           plain("备注")};
     return k;
 }
 
@@ -192,27 +197,21 @@ LineListKind approvedKind(const QString& code, const QString& verb, const QStrin
     k.totals = QStringLiteral("sum(theCount) as 数量,sum(theCount*thePrice) as 金额");
     k.statusCaptions = {verb + QStringLiteral("记录："), verb + QStringLiteral("数量："),
                         QStringLiteral("金额：")};
-    k.filters = filters(b, date,
-                        {f("personCheck", QStringLiteral("批  准  人"), In::AllPersons,
-                           {"thePZPro"}),
-                         f("storageCheck", storage, In::Storages, {"SName"})},
-                        QStringLiteral("物品编码"));
+    k.filters =
+        filters(b, date,
+                {f("personCheck", QStringLiteral("批  准  人"), In::AllPersons, {"thePZPro"}),
+                 f("storageCheck", storage, In::Storages, {"SName"})},
+                QStringLiteral("物品编码"));
     k.widths = widths({"批准人", storage, "物品编码", "物品分类", "物品名称", "规格型号", "单位",
                        "单价", "数量", "金额", "备注"},
                       {80, 80, 100, 80, 200, 100, 60, 60, 60, 80, 100});
     k.hidden = {"AID"};
-    k.exportColumns = {text("编号"),
-                       text(date),
-                       plain("批准人"),
-                       {exportStorage, storage, 8, false, false},
-                       text("物品编码", 10),
-                       plain("物品分类"),
-                       plain("物品名称", 20),
-                       plain("规格型号", 10),
-                       plain("单位"),
-                       plain("单价"),
-                       sum("数量"),
-                       sum("金额"),
+    k.exportColumns = {text("编号"),          text(date),
+                       plain("批准人"),       {exportStorage, storage, 8, false, false},
+                       text("物品编码", 10),  plain("物品分类"),
+                       plain("物品名称", 20), plain("规格型号", 10),
+                       plain("单位"),         plain("单价"),
+                       sum("数量"),           sum("金额"),
                        plain("备注")};
     return k;
 }
@@ -232,8 +231,8 @@ LineListKind requestKind() {
     k.orderBy = "order by USQ_Bill.ID desc";
     k.totals = "sum(theCount) as 申请数量,sum(theCount*UArticle.APrice) as 金额,"
                "sum(theCG) as 已购数量,sum(theLY) as 已领数量,sum(theJY) as 已借数量";
-    k.statusCaptions = {"申请记录：", "申请数量：", "金额：", "已购数量：", "已领数量：",
-                        "已借数量："};
+    k.statusCaptions = {"申请记录：", "申请数量：", "金额：",
+                        "已购数量：", "已领数量：", "已借数量："};
     k.filters = filters("USQ_Bill", "申请日期",
                         {f("departmentCheck", "部门名称", In::Departments, {"USQ.DName"}),
                          f("personCheck", "申  请  人", In::DeptPersons, {"theSQPro"})},
@@ -242,12 +241,11 @@ LineListKind requestKind() {
                        "单价", "申请数量", "金额", "已购数量", "已领数量", "已借数量", "备注"},
                       {80, 80, 100, 80, 200, 100, 60, 60, 60, 80, 60, 60, 60, 100});
     k.hidden = {"AID"};
-    k.personColumn = "personCheck";
-    k.exportColumns = {text("编号"),      text("申请日期"),    plain("部门名称"),   plain("申请人"),
-                       text("物品编码", 10), plain("物品分类"), plain("物品名称", 20),
-                       plain("规格型号", 10), plain("单位"),    plain("单价"),      sum("申请数量"),
-                       sum("金额"),       sum("已购数量"),     sum("已领数量"),     sum("已借数量"),
-                       plain("备注")};
+    k.exportColumns = {
+        text("编号"),         text("申请日期"),  plain("部门名称"),     plain("申请人"),
+        text("物品编码", 10), plain("物品分类"), plain("物品名称", 20), plain("规格型号", 10),
+        plain("单位"),        plain("单价"),     sum("申请数量"),       sum("金额"),
+        sum("已购数量"),      sum("已领数量"),   sum("已借数量"),       plain("备注")};
     return k;
 }
 
@@ -271,14 +269,14 @@ LineListKind returnKind() {
                         {f("personCheck", "归  还  人", In::AllPersons, {"theGHPro"}),
                          f("storageCheck", "入库仓库", In::Storages, {"SName"})},
                         "物品编码");
-    k.widths = widths({"归还人", "入库仓库", "物品编码", "物品分类", "物品名称", "规格型号",
-                       "单位", "单价", "归还数量", "金额", "备注"},
+    k.widths = widths({"归还人", "入库仓库", "物品编码", "物品分类", "物品名称", "规格型号", "单位",
+                       "单价", "归还数量", "金额", "备注"},
                       {80, 80, 100, 80, 200, 100, 60, 60, 60, 80, 100});
     k.hidden = {"AID"};
-    k.exportColumns = {text("编号"),        text("归还日期"),     plain("归还人"),
-                       plain("入库仓库"),    text("物品编码", 10),  plain("物品分类"),
-                       plain("物品名称", 20), plain("规格型号"),     plain("单位"),
-                       plain("单价"),        sum("归还数量"),      sum("金额"),
+    k.exportColumns = {text("编号"),          text("归还日期"),     plain("归还人"),
+                       plain("入库仓库"),     text("物品编码", 10), plain("物品分类"),
+                       plain("物品名称", 20), plain("规格型号"),    plain("单位"),
+                       plain("单价"),         sum("归还数量"),      sum("金额"),
                        plain("备注")};
     return k;
 }
@@ -305,10 +303,10 @@ LineListKind transferKind() {
                        "单位", "单价", "调拨数量", "金额", "备注"},
                       {80, 80, 100, 80, 200, 100, 60, 60, 60, 80, 100});
     k.hidden = {"AID"};
-    k.exportColumns = {text("编号"),        text("调拨日期"),     plain("调拨仓库"),
-                       plain("入库仓库"),    text("物品编码", 10),  plain("物品分类"),
+    k.exportColumns = {text("编号"),          text("调拨日期"),      plain("调拨仓库"),
+                       plain("入库仓库"),     text("物品编码", 10),  plain("物品分类"),
                        plain("物品名称", 20), plain("规格型号", 10), plain("单位"),
-                       plain("单价"),        sum("调拨数量"),      sum("金额"),
+                       plain("单价"),         sum("调拨数量"),       sum("金额"),
                        plain("备注")};
     return k;
 }
@@ -329,13 +327,16 @@ QList<LineListKind> build() {
         k.groupCaption = d.lineListCaption;
         k.exportTitle = d.lineListCaption;
         // The overflow-in list's window is captioned shorter than its group.
-        k.caption = k.code == QLatin1String("by") ? QStringLiteral("报溢一览表") : d.lineListCaption;
+        k.caption =
+            k.code == QLatin1String("by") ? QStringLiteral("报溢一览表") : d.lineListCaption;
     }
     return all;
 }
 } // namespace
 
-const DocumentKind& LineListKind::kind() const { return *DocumentKind::byCode(code); }
+const DocumentKind& LineListKind::kind() const {
+    return *DocumentKind::byCode(code);
+}
 
 const QList<LineListKind>& LineListKind::all() {
     static const QList<LineListKind> kinds = build();

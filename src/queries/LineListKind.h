@@ -45,8 +45,8 @@ struct LineListExportColumn {
 struct LineListKind {
     enum class Status {
         None,
-        Return,            // 未还 / 已还 / 全部
-        ReturnAndOverdue,  // and 超出归还天数
+        Return,           // 未还 / 已还 / 全部
+        ReturnAndOverdue, // and 超出归还天数
     };
 
     QString code; // the DocumentKind
@@ -55,8 +55,8 @@ struct LineListKind {
     QString groupCaption; // the filter group's title
 
     QString select;
-    QString from;  // the joins
-    QString where; // the fixed conditions: undeleted headers and lines
+    QString from;                   // the joins
+    QString where;                  // the fixed conditions: undeleted headers and lines
     bool storageRestriction = true; // " AND (SName IN (...))"
     QString orderBy;                // ends with the line's ID, so the order is fixed
     QString totals;                 // aggregates over the same rows
@@ -70,7 +70,6 @@ struct LineListKind {
     // The return shortcut (borrowing and requisition lists).
     QString returnerColumn; // the list's person column
     QString returnTag;      // the return-in window's caller tag
-    QString personColumn;   // the person filter's key, refilled from the department
 
     QString exportTitle;
     QList<LineListExportColumn> exportColumns;

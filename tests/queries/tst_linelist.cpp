@@ -39,8 +39,8 @@ double sumOf(ListModel* m, const QString& name) {
 
 // A borrowing line: borrowed count items on myDate for days days, of which
 // back have come back.
-void borrow(Database& db, const Stores& s, const QString& number, const QString& myDate,
-            int days, double count, double back, const QString& person = "张三") {
+void borrow(Database& db, const Stores& s, const QString& number, const QString& myDate, int days,
+            double count, double back, const QString& person = "张三") {
     document(db, *DocumentKind::byCode("jy"), s, number, count, myDate);
     db.exec("update UOut_JC_Bill set theGH=?, GHCount=? where theNum=?", {days, back, number});
     db.exec("update UOut_JC set theLYPro=?, DName='办公室' where theNum=?", {person, number});
@@ -139,11 +139,20 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("rows");
-        QTest::newRow("everything") << "" << "" << "" << 4;
-        QTest::newRow("not returned") << "" << "" << LineListWindow::notReturned << 3;
-        QTest::newRow("pinyin of the name") << "nameCheck" << "qz" << "" << 4;
-        QTest::newRow("number") << "numberCheck" << "0415" << "" << 2;
-        QTest::newRow("remark with a quote") << "remarkCheck" << "O'" << "" << 0;
+        QTest::newRow("everything") << ""
+                                    << ""
+                                    << "" << 4;
+        QTest::newRow("not returned") << ""
+                                      << "" << LineListWindow::notReturned << 3;
+        QTest::newRow("pinyin of the name") << "nameCheck"
+                                            << "qz"
+                                            << "" << 4;
+        QTest::newRow("number") << "numberCheck"
+                                << "0415"
+                                << "" << 2;
+        QTest::newRow("remark with a quote") << "remarkCheck"
+                                             << "O'"
+                                             << "" << 0;
     }
     void totalsAreTheListedLines() {
         QFETCH(QString, filter);
