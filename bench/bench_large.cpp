@@ -506,46 +506,53 @@ int main(int argc, char* argv[]) {
             }
         }
 
-        // Borrowing line list: open and 查询 with no filter, and with
-        // 超出归还天数; bare is the whole list statement and the totals
-        // statement run through the engine with the same values.
+        // Line lists: the borrowing list opened and queried with no filter
+        // and opened by the alert with 超出归还天数, and the largest list,
+        // requisitions, with no filter; bare is the whole list statement and
+        // the totals statement run through the engine with the same values.
         {
-            const LineListKind& jc = *LineListKind::byCode(QStringLiteral("jy"));
-            QVariantList restriction;
-            const QString where =
-                jc.where + LoginContext::current().storageCondition(
-                               QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone,
-                               restriction);
-            for (const bool late : {false, true}) {
-                const SqlCondition c = late ? LineListKind::overdueCondition() : SqlCondition();
-                const QString body = jc.from + where + c.text;
+            struct Case {
+                const char* code;
+                bool late;
+                const char* name;
+            };
+            const Case cases[] = {{"jy", false, "借用物品一览表 open + 查询, no filter"},
+                                  {"jy", true, "借用物品一览表 open, 超出归还天数"},
+                                  {"ly", false, "领用物品一览表 open + 查询, no filter"}};
+            for (const Case& lc : cases) {
+                const LineListKind& kind = *LineListKind::byCode(QLatin1String(lc.code));
+                QVariantList restriction;
+                const QString where =
+                    kind.where + LoginContext::current().storageCondition(
+                                     QStringLiteral("SName"),
+                                     LoginContext::EmptyStorages::MatchNone, restriction);
+                const SqlCondition c = lc.late ? LineListKind::overdueCondition() : SqlCondition();
+                const QString body = kind.from + where + c.text;
                 const QVariantList params = restriction + c.params;
                 std::vector<double> pq, bq;
                 for (int i = 0; i < runs; ++i) {
                     pq.push_back(timeOnce([&] {
                         auto* w = qobject_cast<LineListWindow*>(main.openWindow(
-                            QStringLiteral("TfrmYLB_JC"),
-                            late ? LineListWindow::overdue : QString(), true));
+                            kind.windowClass, lc.late ? LineListWindow::overdue : QString(),
+                            true));
                         if (!w)
-                            throw DatabaseError(QStringLiteral("cannot open TfrmYLB_JC"));
-                        if (!late)
+                            throw DatabaseError(QStringLiteral("cannot open ") + kind.windowClass);
+                        if (!lc.late)
                             w->queryButton()->click();
                         paintNow(&main);
                     }));
                     closeAll();
                     bq.push_back(timeOnce([&] {
-                        bare.run(jc.select + body + jc.orderBy, params);
-                        bare.run(QStringLiteral("select ") + jc.totals + QLatin1Char(' ') + body,
+                        bare.run(kind.select + body + kind.orderBy, params);
+                        bare.run(QStringLiteral("select ") + kind.totals + QLatin1Char(' ') + body,
                                  params);
                     }));
                 }
                 // The overdue lines are few: there the window's building is
                 // the cost, as in the small editors.
-                add(late ? QStringLiteral("借用物品一览表 open, 超出归还天数")
-                         : QStringLiteral("借用物品一览表 open + 查询, no filter"),
-                    median(pq), median(bq), late ? 0 : 1.5, 300,
-                    late ? QStringLiteral("a few hundred lines: building the window is the cost")
-                         : QStringLiteral("count with the totals, then the first page"));
+                add(QString::fromUtf8(lc.name), median(pq), median(bq), lc.late ? 0 : 1.5, 300,
+                    lc.late ? QStringLiteral("a few hundred lines: building the window is the cost")
+                            : QStringLiteral("count with the totals, then the first page"));
             }
         }
 
