@@ -24,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "queries/DocumentQueryWindow.h"
+#include "queries/LineListWindow.h"
 #include "widgets/FilterBox.h"
 #include "reports/ItemQuery.h"
 #include "reports/TfrmArticle_Q.h"
@@ -636,6 +637,56 @@ int main(int argc, char* argv[]) {
                 }));
             add(QStringLiteral("物品流动报表, all stock records, all years (%1 rows)").arg(rows.count()),
                 median(p), 0, 0, 5000);
+        }
+
+        // Line lists: the borrowing list opened and queried with no filter
+        // and opened by the alert with 超出归还天数, and the largest list,
+        // requisitions, with no filter; bare is the whole list statement and
+        // the totals statement run through the engine with the same values.
+        {
+            struct Case {
+                const char* code;
+                bool late;
+                const char* name;
+            };
+            const Case cases[] = {{"jy", false, "借用物品一览表 open + 查询, no filter"},
+                                  {"jy", true, "借用物品一览表 open, 超出归还天数"},
+                                  {"ly", false, "领用物品一览表 open + 查询, no filter"}};
+            for (const Case& lc : cases) {
+                const LineListKind& kind = *LineListKind::byCode(QLatin1String(lc.code));
+                QVariantList restriction;
+                const QString where =
+                    kind.where + LoginContext::current().storageCondition(
+                                     QStringLiteral("SName"),
+                                     LoginContext::EmptyStorages::MatchNone, restriction);
+                const SqlCondition c = lc.late ? LineListKind::overdueCondition() : SqlCondition();
+                const QString body = kind.from + where + c.text;
+                const QVariantList params = restriction + c.params;
+                std::vector<double> pq, bq;
+                for (int i = 0; i < runs; ++i) {
+                    pq.push_back(timeOnce([&] {
+                        auto* w = qobject_cast<LineListWindow*>(main.openWindow(
+                            kind.windowClass, lc.late ? LineListWindow::overdue : QString(),
+                            true));
+                        if (!w)
+                            throw DatabaseError(QStringLiteral("cannot open ") + kind.windowClass);
+                        if (!lc.late)
+                            w->queryButton()->click();
+                        paintNow(&main);
+                    }));
+                    closeAll();
+                    bq.push_back(timeOnce([&] {
+                        bare.run(kind.select + body + kind.orderBy, params);
+                        bare.run(QStringLiteral("select ") + kind.totals + QLatin1Char(' ') + body,
+                                 params);
+                    }));
+                }
+                // The overdue lines are few: there the window's building is
+                // the cost, as in the small editors.
+                add(QString::fromUtf8(lc.name), median(pq), median(bq), lc.late ? 0 : 1.5, 300,
+                    lc.late ? QStringLiteral("a few hundred lines: building the window is the cost")
+                            : QStringLiteral("count with the totals, then the first page"));
+            }
         }
 
         // Item lookup by a pinyin fragment, as the pickers search.

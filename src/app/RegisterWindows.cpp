@@ -45,6 +45,15 @@
 #include "queries/TfrmOut_TH_Q.h"
 #include "queries/TfrmSQ_Q.h"
 #include "reports/TfrmArticle_Q.h"
+#include "queries/TfrmYLB_BS.h"
+#include "queries/TfrmYLB_BY.h"
+#include "queries/TfrmYLB_CG.h"
+#include "queries/TfrmYLB_DB.h"
+#include "queries/TfrmYLB_GH.h"
+#include "queries/TfrmYLB_JC.h"
+#include "queries/TfrmYLB_LY.h"
+#include "queries/TfrmYLB_SQ.h"
+#include "queries/TfrmYLB_TH.h"
 #include "reports/TfrmWare_Q.h"
 
 #include <QAction>
@@ -61,6 +70,10 @@ template <typename Window> QWidget* makeFromRequest(QWidget* parent, const QStri
     auto* w = new Window(parent);
     w->theSQNum = request;
     return w;
+}
+// A line list takes its opening option (the start-up alert's status).
+template <typename Window> QWidget* makeLineList(QWidget*, const QString& option) {
+    return new Window(option);
 }
 } // namespace
 
@@ -146,4 +159,19 @@ void registerWindows() {
     // Stock on hand; the start-up alerts open it with their selection.
     reg.add("TfrmWare_Q", CommandRegistry::Kind::Child,
             [](QWidget*, const QString& option) { return new TfrmWare_Q(option); });
+    // Per-kind line lists, with the item picture of the catalogue.
+    reg.add("TfrmYLB_SQ", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_SQ>);
+    reg.add("TfrmYLB_CG", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_CG>);
+    reg.add("TfrmYLB_TH", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_TH>);
+    reg.add("TfrmYLB_LY", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_LY>);
+    reg.add("TfrmYLB_JC", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_JC>);
+    reg.add("TfrmYLB_GH", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_GH>);
+    reg.add("TfrmYLB_DB", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_DB>);
+    reg.add("TfrmYLB_BS", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_BS>);
+    reg.add("TfrmYLB_BY", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_BY>);
+    LineListWindow::setPictureViewer([](QWidget* parent, const QString& caption,
+                                        const QString& aid) {
+        if (const auto& view = ArticleFileWindows::instance().viewPicture)
+            view(parent, caption, ArticleFileWindows::pictureFile(aid));
+    });
 }
