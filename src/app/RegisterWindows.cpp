@@ -37,6 +37,15 @@
 #include "catalogue/TfrmArticle_M.h"
 #include "documents/EntryWindow.h"
 #include "reports/TfrmArticle_Q.h"
+#include "reports/TfrmBB_D.h"
+#include "reports/TfrmBB_M.h"
+#include "reports/TfrmBB_Y.h"
+#include "reports/TfrmTJ_BS.h"
+#include "reports/TfrmTJ_BY.h"
+#include "reports/TfrmTJ_CG.h"
+#include "reports/TfrmTJ_JY.h"
+#include "reports/TfrmTJ_LY.h"
+#include "reports/TfrmTJ_TH.h"
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -103,4 +112,14 @@ void registerWindows() {
     ArticleFileWindows::useStandardWindows();
     EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
     reg.add("TfrmArticle_Q", CommandRegistry::Kind::Child, makeChild<TfrmArticle_Q>);
+    // Day, month and year reports; statistics by document kind.
+    reg.add("TfrmBB_D", CommandRegistry::Kind::Child, makeChild<TfrmBB_D>);
+    reg.add("TfrmBB_M", CommandRegistry::Kind::Child, makeChild<TfrmBB_M>);
+    reg.add("TfrmBB_Y", CommandRegistry::Kind::Child, makeChild<TfrmBB_Y>);
+    reg.add("TfrmTJ_CG", CommandRegistry::Kind::Child, makeChild<TfrmTJ_CG>);
+    reg.add("TfrmTJ_TH", CommandRegistry::Kind::Child, makeChild<TfrmTJ_TH>);
+    reg.add("TfrmTJ_LY", CommandRegistry::Kind::Child, makeChild<TfrmTJ_LY>);
+    reg.add("TfrmTJ_JY", CommandRegistry::Kind::Child, makeChild<TfrmTJ_JY>);
+    reg.add("TfrmTJ_BS", CommandRegistry::Kind::Child, makeChild<TfrmTJ_BS>);
+    reg.add("TfrmTJ_BY", CommandRegistry::Kind::Child, makeChild<TfrmTJ_BY>);
 }
