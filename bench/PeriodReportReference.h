@@ -1,8 +1,9 @@
 #pragma once
 
 // The period-by-period way of filling a day, month or year report: for each
-// period twelve statements (a count and a sum per kind) and an insert into a
-// scratch table.  Kept only as the yardstick the set-based report is measured
+// period twelve statements (a count and a sum per kind) and an insert into
+// the scratch table UBB.  Values are bound, where the method spliced them into
+// the text, so this yardstick is if anything a little quicker than the method.  Kept only as the yardstick the set-based report is measured
 // against, and to check that both give the same figures.
 
 #include "data/Database.h"
@@ -63,15 +64,13 @@ inline RowSet run(Database& db, PeriodReport::Length length, const QDate& from, 
          "Where (UOut_BS.theDel=0) AND (UOut_BS_Bill.theDel=0) "},
     };
 
-    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RefBB(myDate VARCHAR(30), "
-                           "v1 REAL, v2 REAL, v3 REAL, v4 REAL, v5 REAL, v6 REAL, v7 REAL, "
-                           "v8 REAL, v9 REAL, v10 REAL, v11 REAL, v12 REAL, v13 REAL, v14 REAL, "
-                           "v15 REAL, v16 REAL, v17 REAL, v18 REAL)"));
-    db.exec(QStringLiteral("DELETE FROM RefBB"));
-    QString insert = QStringLiteral("INSERT INTO RefBB VALUES(?");
-    for (int i = 0; i < 18; ++i)
-        insert += QStringLiteral(", ?");
-    insert += QLatin1Char(')');
+    // The method's own scratch table, emptied first and written one row per
+    // period, each insert committed on its own.
+    db.exec(QStringLiteral("DELETE FROM UBB"));
+    const QString insert = QStringLiteral(
+        "INSERT INTO UBB(myDate, SQ1, SQ2, SQ3, CG1, CG2, CG3, LY1, LY2, LY3, JY1, JY2, JY3, "
+        "GH1, GH2, GH3, BS1, BS2, BS3) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?)");
 
     const QStringList cols = PeriodReport::columns(length);
     QVector<QVector<QVariant>> rows;

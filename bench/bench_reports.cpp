@@ -110,6 +110,16 @@ int main(int argc, char* argv[]) {
                     runs);
         std::printf("|---|---:|---:|---:|---|---|\n");
 
+        // Each statement of the ten-year day report, timed, with its plan.
+        for (const auto& st : PeriodReport::statements(PeriodReport::Length::Day, first, last)) {
+            const double ms = timeOnce([&] { db.query(st.sql, st.params); });
+            std::fprintf(stderr, "%8.1f ms  %s\n", ms, qPrintable(st.sql.left(110)));
+            const RowSet plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + st.sql, st.params);
+            for (int r = 0; r < plan.count(); ++r)
+                std::fprintf(stderr, "              %s\n",
+                             qPrintable(plan.text(r, plan.columns().size() - 1)));
+        }
+
         // Ten-year day report, set-based, against the period-by-period method.
         int rows = 0;
         const double day = median(runs, [&] {

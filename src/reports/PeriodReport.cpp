@@ -163,6 +163,40 @@ QPair<QDate, QDate> PeriodReport::defaultRange(Length length, const QDate& workD
     }
 }
 
+QList<PeriodReport::Statement> PeriodReport::statements(Length length, const QDate& from,
+                                                      const QDate& to, const QString& warehouse) {
+    QList<Statement> out;
+    const QStringList keys = periodKeys(length, from, to);
+    if (keys.isEmpty())
+        return out;
+    const QString low = periodStart(length, keys.first());
+    const QString high = periodEnd(length, keys.last());
+    for (const KindSql& k : kindSql()) {
+        const QString h = k.header;
+        QVariantList params{low, high};
+        QString range = QStringLiteral("AND (%1.myDate >= ?) AND (%1.myDate <= ?) ").arg(h);
+        if (k.byWarehouse && !warehouse.isEmpty()) {
+            range += QStringLiteral("AND (%1.SName = ?) ").arg(h);
+            params << warehouse;
+        }
+        const QString hKey = keyExpr(length, h + QStringLiteral(".myDate"));
+        out << Statement{QStringLiteral("SELECT %1 AS k, COUNT(%2.ID) AS n FROM %2 "
+                                        "WHERE (%2.theDel = 0) ")
+                                 .arg(hKey, h) +
+                             range + QStringLiteral("GROUP BY ") + hKey,
+                         params};
+        const QString lines = h + QStringLiteral("_Bill");
+        out << Statement{QStringLiteral("SELECT %1 AS k, SUM(%2) AS q, SUM(%3) AS a ")
+                                 .arg(hKey, k.quantity, k.amount) +
+                             k.from +
+                             QStringLiteral("WHERE (%1.theDel = 0) AND (%2.theDel = 0) ")
+                                 .arg(h, lines) +
+                             range + QStringLiteral("GROUP BY ") + hKey,
+                         params};
+    }
+    return out;
+}
+
 RowSet PeriodReport::run(Database& db, Length length, const QDate& from, const QDate& to,
                          const QString& warehouse, const Progress& progress) {
     const QStringList keys = periodKeys(length, from, to);
@@ -171,64 +205,32 @@ RowSet PeriodReport::run(Database& db, Length length, const QDate& from, const Q
     rows.reserve(keys.size());
     QHash<QString, int> rowOf;
     for (const QString& k : keys) {
-        QVector<QVariant> row(cols.size(), QVariant(0));
+        QVector<QVariant> row(cols.size(), QVariant(0.0));
         row[0] = k;
-        for (int i = 0; i < kinds().size(); ++i) {
-            row[1 + 3 * i + 1] = 0.0;
-            row[1 + 3 * i + 2] = 0.0;
-        }
+        for (int i = 0; i < kinds().size(); ++i)
+            row[1 + 3 * i] = 0;
         rowOf.insert(k, int(rows.size()));
         rows.append(row);
     }
     int done = 0;
     if (progress)
         progress(done, steps());
-    if (keys.isEmpty())
-        return RowSet(cols, {}, rows);
-
-    const QString low = periodStart(length, keys.first());
-    const QString high = periodEnd(length, keys.last());
-    for (int i = 0; i < kindSql().size(); ++i) {
-        const KindSql& k = kindSql()[i];
-        const QString h = k.header;
-        QVariantList params{low, high};
-        QString restrict;
-        if (k.byWarehouse && !warehouse.isEmpty()) {
-            restrict = QStringLiteral("AND (%1.SName = ?) ").arg(h);
-            params << warehouse;
-        }
-        const QString hKey = keyExpr(length, h + QStringLiteral(".myDate"));
-        const QString range =
-            QStringLiteral("AND (%1.myDate >= ?) AND (%1.myDate <= ?) ").arg(h) + restrict;
-
-        const RowSet counted =
-            db.query(QStringLiteral("SELECT %1 AS k, COUNT(%2.ID) AS n FROM %2 "
-                                    "WHERE (%2.theDel = 0) ")
-                             .arg(hKey, h) +
-                         range + QStringLiteral("GROUP BY ") + hKey,
-                     params);
-        for (int r = 0; r < counted.count(); ++r) {
-            const auto at = rowOf.constFind(counted.text(r, 0));
-            if (at != rowOf.constEnd())
-                rows[*at][1 + 3 * i] = counted.integer(r, QStringLiteral("n"));
-        }
-        if (progress)
-            progress(++done, steps());
-
-        const QString lines = h + QStringLiteral("_Bill");
-        const RowSet summed = db.query(
-            QStringLiteral("SELECT %1 AS k, SUM(%2) AS q, SUM(%3) AS a ")
-                    .arg(hKey, k.quantity, k.amount) +
-                k.from +
-                QStringLiteral("WHERE (%1.theDel = 0) AND (%2.theDel = 0) ").arg(h, lines) +
-                range + QStringLiteral("GROUP BY ") + hKey,
-            params);
-        for (int r = 0; r < summed.count(); ++r) {
-            const auto at = rowOf.constFind(summed.text(r, 0));
+    const QList<Statement> all = statements(length, from, to, warehouse);
+    // Per kind: the count of documents, then the quantity and amount.
+    for (int s = 0; s < all.size(); ++s) {
+        const int kind = s / 2;
+        const RowSet result = db.query(all[s].sql, all[s].params);
+        for (int r = 0; r < result.count(); ++r) {
+            const auto at = rowOf.constFind(result.text(r, 0));
             if (at == rowOf.constEnd())
                 continue;
-            rows[*at][1 + 3 * i + 1] = summed.number(r, QStringLiteral("q"));
-            rows[*at][1 + 3 * i + 2] = summed.number(r, QStringLiteral("a"));
+            QVector<QVariant>& row = rows[*at];
+            if (s % 2 == 0) {
+                row[1 + 3 * kind] = result.integer(r, QStringLiteral("n"));
+            } else {
+                row[1 + 3 * kind + 1] = result.number(r, QStringLiteral("q"));
+                row[1 + 3 * kind + 2] = result.number(r, QStringLiteral("a"));
+            }
         }
         if (progress)
             progress(++done, steps());

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 class Database;
@@ -57,4 +58,13 @@ public:
     static RowSet run(Database& db, Length length, const QDate& from, const QDate& to,
                       const QString& warehouse = QString(), const Progress& progress = {});
     static int steps() { return 12; }
+
+    // The statements a run executes, in order (per kind its count, then its
+    // sums), with their values: for measuring and explaining them.
+    struct Statement {
+        QString sql;
+        QVariantList params;
+    };
+    static QList<Statement> statements(Length length, const QDate& from, const QDate& to,
+                                       const QString& warehouse = QString());
 };
