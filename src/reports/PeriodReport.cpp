@@ -4,6 +4,8 @@
 #include "data/Dialect.h"
 
 #include <QHash>
+#include <QSet>
+#include <memory>
 
 namespace {
 
@@ -16,6 +18,11 @@ struct KindSql {
     QString from;     // lines joined to their header (and item, supplier or warehouse)
     QString quantity;
     QString amount;
+    // For a long range the lines are read in one pass instead of joined:
+    // the line's own price column, or empty for the item's unit price.
+    QString linePrice;
+    bool supplierMustExist = false;  // purchase: UMerchant row of MID
+    bool warehouseMustExist = false; // return-in: SStorage row of the line's SID
 };
 
 const QList<KindSql>& kindSql() {
@@ -23,29 +30,29 @@ const QList<KindSql>& kindSql() {
         {"USQ", false,
          "FROM (USQ_Bill INNER JOIN UArticle ON USQ_Bill.AID = UArticle.ID) "
          "INNER JOIN USQ ON USQ_Bill.theNum = USQ.theNum ",
-         "USQ_Bill.theCount", "USQ_Bill.theCount*UArticle.APrice"},
+         "USQ_Bill.theCount", "USQ_Bill.theCount*UArticle.APrice", ""},
         {"UIn_CG", true,
          "FROM ((UIn_CG INNER JOIN UMerchant ON UIn_CG.MID = UMerchant.ID) "
          "INNER JOIN UIn_CG_Bill ON UIn_CG.theNum = UIn_CG_Bill.theNum) "
          "INNER JOIN UArticle ON UIn_CG_Bill.AID = UArticle.ID ",
-         "UIn_CG_Bill.theCount", "UIn_CG_Bill.APrice*UIn_CG_Bill.theCount"},
+         "UIn_CG_Bill.theCount", "UIn_CG_Bill.APrice*UIn_CG_Bill.theCount", "APrice", true},
         {"UOut_LY", true,
          "FROM (UOut_LY_Bill INNER JOIN UArticle ON UOut_LY_Bill.AID = UArticle.ID) "
          "INNER JOIN UOut_LY ON UOut_LY_Bill.theNum = UOut_LY.theNum ",
-         "UOut_LY_Bill.theCount", "UOut_LY_Bill.theCount*UOut_LY_Bill.thePrice"},
+         "UOut_LY_Bill.theCount", "UOut_LY_Bill.theCount*UOut_LY_Bill.thePrice", "thePrice"},
         {"UOut_JC", true,
          "FROM (UOut_JC_Bill INNER JOIN UArticle ON UOut_JC_Bill.AID = UArticle.ID) "
          "INNER JOIN UOut_JC ON UOut_JC_Bill.theNum = UOut_JC.theNum ",
-         "UOut_JC_Bill.theCount", "UOut_JC_Bill.theCount*UOut_JC_Bill.thePrice"},
+         "UOut_JC_Bill.theCount", "UOut_JC_Bill.theCount*UOut_JC_Bill.thePrice", "thePrice"},
         {"UIn_GH", false,
          "FROM ((UIn_GH_Bill INNER JOIN UIn_GH ON UIn_GH_Bill.theNum = UIn_GH.theNum) "
          "INNER JOIN SStorage ON UIn_GH_Bill.SID = SStorage.ID) "
          "INNER JOIN UArticle ON UIn_GH_Bill.AID = UArticle.ID ",
-         "UIn_GH_Bill.theCount", "UArticle.APrice*UIn_GH_Bill.theCount"},
+         "UIn_GH_Bill.theCount", "UArticle.APrice*UIn_GH_Bill.theCount", "", false, true},
         {"UOut_BS", true,
          "FROM (UOut_BS_Bill INNER JOIN UArticle ON UOut_BS_Bill.AID = UArticle.ID) "
          "INNER JOIN UOut_BS ON UOut_BS_Bill.theNum = UOut_BS.theNum ",
-         "UOut_BS_Bill.theCount", "UOut_BS_Bill.theCount*UOut_BS_Bill.thePrice"},
+         "UOut_BS_Bill.theCount", "UOut_BS_Bill.theCount*UOut_BS_Bill.thePrice", "thePrice"},
     };
     return k;
 }
@@ -55,6 +62,87 @@ QString keyExpr(PeriodReport::Length length, const QString& column) {
                ? column
                : Dialect::left(column, PeriodReport::keyLength(length));
 }
+
+// Over a long range nearly every line counts, and reading the line table once
+// beats looking up each document's lines: the documents of the range and the
+// item prices are read first, then the lines in one pass, summed in memory.
+class LineScan {
+public:
+    LineScan(Database& db, PeriodReport::Length length, const QString& low, const QString& high,
+             const QString& warehouse)
+        : db_(db), length_(length), low_(low), high_(high), warehouse_(warehouse) {
+        const RowSet items = db.query(QStringLiteral("SELECT ID, APrice FROM UArticle"));
+        prices_.reserve(items.count());
+        for (int r = 0; r < items.count(); ++r)
+            prices_.insert(items.value(r, 0).toLongLong(), items.value(r, 1).toDouble());
+        const RowSet storages = db.query(QStringLiteral("SELECT ID FROM SStorage"));
+        for (int r = 0; r < storages.count(); ++r)
+            storages_.insert(storages.value(r, 0).toLongLong());
+    }
+
+    // Adds the kind's quantity and amount per period into rows (columns q, a).
+    void sum(const KindSql& k, const QHash<QString, int>& rowOf, QVector<QVector<QVariant>>& rows,
+             int q, int a) {
+        const QString h = k.header;
+        QVariantList params{low_, high_};
+        QString sql = QStringLiteral("SELECT %1.theNum, %2 FROM %1 ")
+                          .arg(h, keyExpr(length_, h + QStringLiteral(".myDate")));
+        if (k.supplierMustExist)
+            sql += QStringLiteral("INNER JOIN UMerchant ON %1.MID = UMerchant.ID ").arg(h);
+        sql += QStringLiteral("WHERE (%1.theDel = 0) AND (%1.myDate >= ?) AND (%1.myDate <= ?) ")
+                   .arg(h);
+        if (k.byWarehouse && !warehouse_.isEmpty()) {
+            sql += QStringLiteral("AND (%1.SName = ?) ").arg(h);
+            params << warehouse_;
+        }
+        const RowSet headers = db_.query(sql, params);
+        QHash<QString, int> rowOfDocument;
+        rowOfDocument.reserve(headers.count());
+        for (int r = 0; r < headers.count(); ++r) {
+            const auto at = rowOf.constFind(headers.text(r, 1));
+            if (at != rowOf.constEnd())
+                rowOfDocument.insert(headers.text(r, 0), *at);
+        }
+        if (rowOfDocument.isEmpty())
+            return;
+
+        const QString price = k.linePrice.isEmpty() ? QStringLiteral("0") : k.linePrice;
+        const QString sid = k.warehouseMustExist ? QStringLiteral("SID") : QStringLiteral("0");
+        const RowSet lines = db_.query(
+            QStringLiteral("SELECT theNum, AID, theCount, %1, %2 FROM %3_Bill WHERE (theDel = 0)")
+                .arg(price, sid, h));
+        QVector<double> quantity(rows.size(), 0.0), amount(rows.size(), 0.0);
+        QVector<bool> touched(rows.size(), false);
+        for (int r = 0; r < lines.count(); ++r) {
+            const auto doc = rowOfDocument.constFind(lines.text(r, 0));
+            if (doc == rowOfDocument.constEnd())
+                continue;
+            const auto item = prices_.constFind(lines.value(r, 1).toLongLong());
+            if (item == prices_.constEnd())
+                continue; // the item is gone: the joined statement drops the line too
+            if (k.warehouseMustExist && !storages_.contains(lines.value(r, 4).toLongLong()))
+                continue;
+            const double count = lines.value(r, 2).toDouble();
+            const double unit = k.linePrice.isEmpty() ? *item : lines.value(r, 3).toDouble();
+            quantity[*doc] += count;
+            amount[*doc] += count * unit;
+            touched[*doc] = true;
+        }
+        for (int i = 0; i < rows.size(); ++i) {
+            if (!touched[i])
+                continue;
+            rows[i][q] = quantity[i];
+            rows[i][a] = amount[i];
+        }
+    }
+
+private:
+    Database& db_;
+    PeriodReport::Length length_;
+    QString low_, high_, warehouse_;
+    QHash<qint64, double> prices_;
+    QSet<qint64> storages_;
+};
 
 } // namespace
 
@@ -216,9 +304,20 @@ RowSet PeriodReport::run(Database& db, Length length, const QDate& from, const Q
     if (progress)
         progress(done, steps());
     const QList<Statement> all = statements(length, from, to, warehouse);
+    std::unique_ptr<LineScan> scan;
+    if (!keys.isEmpty() && from.daysTo(to) > scanAfterDays) {
+        scan = std::make_unique<LineScan>(db, length, periodStart(length, keys.first()),
+                                          periodEnd(length, keys.last()), warehouse);
+    }
     // Per kind: the count of documents, then the quantity and amount.
     for (int s = 0; s < all.size(); ++s) {
         const int kind = s / 2;
+        if (scan && s % 2 == 1) {
+            scan->sum(kindSql()[kind], rowOf, rows, 1 + 3 * kind + 1, 1 + 3 * kind + 2);
+            if (progress)
+                progress(++done, steps());
+            continue;
+        }
         const RowSet result = db.query(all[s].sql, all[s].params);
         for (int r = 0; r < result.count(); ++r) {
             const auto at = rowOf.constFind(result.text(r, 0));

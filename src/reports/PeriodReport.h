@@ -58,6 +58,10 @@ public:
     static RowSet run(Database& db, Length length, const QDate& from, const QDate& to,
                       const QString& warehouse = QString(), const Progress& progress = {});
     static int steps() { return 12; }
+    // Ranges longer than this many days read each kind's lines in one pass
+    // instead of through their documents (the same figures, found faster
+    // when most lines count).
+    static constexpr int scanAfterDays = 400;
 
     // The statements a run executes, in order (per kind its count, then its
     // sums), with their values: for measuring and explaining them.

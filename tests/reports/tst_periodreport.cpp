@@ -83,6 +83,7 @@ void fixture(Database& db) {
     header(db, "UOut_LY", "L1", "2024-03-31", 0, "物品仓库");
     line(db, "UOut_LY", "L1", 1, 2, 2.5);
     line(db, "UOut_LY", "L1", 2, 9, 5, 1); // deleted line
+    line(db, "UOut_LY", "L1", 3, 4, 5);    // its item removed below
 
     header(db, "UOut_JC", "J1", "2024-12-31", 0, "二号库");
     line(db, "UOut_JC", "J1", 2, 1, 4);
@@ -95,6 +96,8 @@ void fixture(Database& db) {
     header(db, "UOut_BS", "B1", "2023-12-31", 0, "物品仓库");
     line(db, "UOut_BS", "B1", 1, 1, 2);
 
+    db.exec("INSERT INTO UArticle(theNum, AName, APrice) VALUES('C', 'C', 1)");
+    db.exec("DELETE FROM UArticle WHERE theNum = 'C'");
     db.exec("DELETE FROM UMerchant WHERE ID = 2");
     db.exec("DELETE FROM SStorage WHERE SName = '二号库'");
 }
@@ -219,16 +222,23 @@ void tst_periodreport::figures() {
 void tst_periodreport::referenceAgrees() {
     TestDatabase t;
     fixture(t.db());
-    for (L length : {L::Day, L::Month, L::Year}) {
-        for (const QString& warehouse : {QString(), QStringLiteral("物品仓库")}) {
-            const QDate from(2023, 12, 30), to(2025, 1, 2);
-            const RowSet fast = PeriodReport::run(t.db(), length, from, to, warehouse);
-            const RowSet slow = PeriodReportReference::run(t.db(), length, from, to, warehouse);
-            QCOMPARE(fast.count(), slow.count());
-            QCOMPARE(fast.columns(), slow.columns());
-            for (int r = 0; r < fast.count(); ++r)
-                for (int c = 0; c < fast.columns().size(); ++c)
-                    QCOMPARE(fast.text(r, c), slow.text(r, c));
+    // A year's range goes through the documents, a longer one reads the
+    // lines in one pass; both must give the same figures as the reference.
+    const QList<QPair<QDate, QDate>> ranges = {{QDate(2023, 12, 30), QDate(2024, 12, 31)},
+                                               {QDate(2023, 1, 1), QDate(2025, 6, 30)}};
+    QVERIFY(ranges[0].first.daysTo(ranges[0].second) <= PeriodReport::scanAfterDays);
+    QVERIFY(ranges[1].first.daysTo(ranges[1].second) > PeriodReport::scanAfterDays);
+    for (const auto& [from, to] : ranges) {
+        for (L length : {L::Day, L::Month, L::Year}) {
+            for (const QString& warehouse : {QString(), QStringLiteral("物品仓库")}) {
+                const RowSet fast = PeriodReport::run(t.db(), length, from, to, warehouse);
+                const RowSet slow = PeriodReportReference::run(t.db(), length, from, to, warehouse);
+                QCOMPARE(fast.count(), slow.count());
+                QCOMPARE(fast.columns(), slow.columns());
+                for (int r = 0; r < fast.count(); ++r)
+                    for (int c = 0; c < fast.columns().size(); ++c)
+                        QCOMPARE(fast.text(r, c), slow.text(r, c));
+            }
         }
     }
 }
