@@ -55,6 +55,15 @@
 #include "queries/TfrmYLB_SQ.h"
 #include "queries/TfrmYLB_TH.h"
 #include "reports/TfrmWare_Q.h"
+#include "reports/TfrmBB_D.h"
+#include "reports/TfrmBB_M.h"
+#include "reports/TfrmBB_Y.h"
+#include "reports/TfrmTJ_BS.h"
+#include "reports/TfrmTJ_BY.h"
+#include "reports/TfrmTJ_CG.h"
+#include "reports/TfrmTJ_JY.h"
+#include "reports/TfrmTJ_LY.h"
+#include "reports/TfrmTJ_TH.h"
 
 #include <QAction>
 
@@ -174,4 +183,14 @@ void registerWindows() {
         if (const auto& view = ArticleFileWindows::instance().viewPicture)
             view(parent, caption, ArticleFileWindows::pictureFile(aid));
     });
+    // Day, month and year reports; statistics by document kind.
+    reg.add("TfrmBB_D", CommandRegistry::Kind::Child, makeChild<TfrmBB_D>);
+    reg.add("TfrmBB_M", CommandRegistry::Kind::Child, makeChild<TfrmBB_M>);
+    reg.add("TfrmBB_Y", CommandRegistry::Kind::Child, makeChild<TfrmBB_Y>);
+    reg.add("TfrmTJ_CG", CommandRegistry::Kind::Child, makeChild<TfrmTJ_CG>);
+    reg.add("TfrmTJ_TH", CommandRegistry::Kind::Child, makeChild<TfrmTJ_TH>);
+    reg.add("TfrmTJ_LY", CommandRegistry::Kind::Child, makeChild<TfrmTJ_LY>);
+    reg.add("TfrmTJ_JY", CommandRegistry::Kind::Child, makeChild<TfrmTJ_JY>);
+    reg.add("TfrmTJ_BS", CommandRegistry::Kind::Child, makeChild<TfrmTJ_BS>);
+    reg.add("TfrmTJ_BY", CommandRegistry::Kind::Child, makeChild<TfrmTJ_BY>);
 }
