@@ -103,8 +103,6 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Shows the lines as they are now, the cursor on the current cell.
-    void showLines();
 
 private:
     void load();
