@@ -120,6 +120,16 @@ void changeCount(const DocumentKind& kind, const Line& line, double newCount) {
     if (!stored.isValid())
         refuse(QStringLiteral("该明细已被删除。"));
     const double old = stored.toDouble();
+    // A borrow or requisition line never holds less than has come back of it.
+    if (kind.lineColumns.join(QLatin1Char(' ')).contains(QLatin1String("GHCount "))) {
+        const double returned =
+            db.scalar(QStringLiteral("SELECT GHCount FROM %1 WHERE ID=?").arg(kind.lines()),
+                      {line.id})
+                .toDouble();
+        if (newCount < returned)
+            refuse(QStringLiteral("已归还 %1，数量不能小于已归还的数量！")
+                       .arg(QString::number(returned, 'g', 15)));
+    }
     if (old == newCount) {
         t.commit();
         return;

@@ -106,6 +106,40 @@ private slots:
         QCOMPARE(ledgerRows(t.db()), before);
     }
 
+    // Of a borrow or requisition line of 10, 4 came back: 4 or more may
+    // stay, less is refused and writes nothing.
+    void countNotBelowReturned_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("borrow to 3") << "jy" << 3.0 << true;
+        QTest::newRow("borrow to 4") << "jy" << 4.0 << false;
+        QTest::newRow("requisition to 1") << "ly" << 1.0 << true;
+        QTest::newRow("requisition to 6") << "ly" << 6.0 << false;
+    }
+    void countNotBelowReturned() {
+        QFETCH(QString, code);
+        QFETCH(double, to);
+        QFETCH(bool, refused);
+        TestDatabase t;
+        Database& db = t.db();
+        const DocumentKind& k = *DocumentKind::byCode(code);
+        const Stores s = stores(db);
+        const DC::Line line = document(db, k, s, "2404180001", 10);
+        db.exec("update " + k.lines() + " set GHCount=4");
+        const qint64 before = ledgerRows(db);
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DC::changeCount(k, line, to));
+            QCOMPARE(ledgerRows(db), before);
+            QCOMPARE(db.scalar("select theCount from " + k.lines()).toDouble(), 10.0);
+            QCOMPARE(db.transactionDepth(), 0);
+        } else {
+            DC::changeCount(k, line, to);
+            QCOMPARE(db.scalar("select theCount from " + k.lines()).toDouble(), to);
+        }
+        QVERIFY(stockLedgerMismatches(db).isEmpty());
+    }
+
     void stockCorrectionWritesTheDifference_data() {
         QTest::addColumn<double>("to");
         QTest::addColumn<QStringList>("rows");
