@@ -4,6 +4,7 @@
 #include "catalogue/ArticleFileWindows.h"
 #include "catalogue/TfrmPic_List.h"
 #include "catalogue/TfrmPic_M.h"
+#include "catalogue/TfrmPic_V.h"
 #include "catalogue/TfrmWJ_Do.h"
 #include "catalogue/TfrmWJ_Up.h"
 #include "data/LoginContext.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -176,6 +178,19 @@ void tst_filewindows::pictureListTiles() {
     const QPixmap shown = view->model()->index(1, 0).data(Qt::DecorationRole).value<QPixmap>();
     QCOMPARE(shown.size(), QSize(200, 200));
     QCOMPARE(shown.toImage().pixelColor(100, 100).red() > 200, true);
+
+    // A click on a tile shows that item's picture.
+    QString caption = "<none>", file;
+    QTimer::singleShot(0, [&] {
+        if (auto* v = qobject_cast<TfrmPic_V*>(QApplication::activeModalWidget())) {
+            caption = v->windowTitle();
+            file = v->theFile;
+            v->reject();
+        }
+    });
+    w.ImgClick(view->model()->index(1, 0));
+    QCOMPARE(caption, QStringLiteral("1 笔"));
+    QCOMPARE(file, ArticleFileWindows::pictureFile(QString::number(ids[1])));
 }
 
 QTEST_MAIN(tst_filewindows)
