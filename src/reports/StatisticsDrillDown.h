@@ -53,15 +53,3 @@ private:
     QPushButton* export_;
     bool loaded_ = false;
 };
-
-class TfrmW_A : public StatisticsDrillDown {
-    Q_OBJECT
-public:
-    explicit TfrmW_A(QWidget* parent = nullptr) : StatisticsDrillDown(Subject::Items, parent) {}
-};
-
-class TfrmW_P : public StatisticsDrillDown {
-    Q_OBJECT
-public:
-    explicit TfrmW_P(QWidget* parent = nullptr) : StatisticsDrillDown(Subject::Persons, parent) {}
-};
