@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DocumentKind.h"
+#include "data/NumberText.h"
 #include "data/TfrmDM.h"
 
 #include <QHash>
@@ -70,6 +71,19 @@ void deleteHeader(const DocumentKind& kind, const QString& number) {
 void deleteLine(const DocumentKind& kind, const Line& line) {
     Database& db = DM().db();
     Transaction t(db);
+    // What came back of a borrow or requisition line is in stock again
+    // through its return; giving the whole line back as well would count
+    // it twice.  Its returns are deleted first.
+    if (isReturnable(kind.lines())) {
+        const double returned =
+            db.scalar(QStringLiteral("select GHCount from %1 where ID=? AND theDel=0")
+                          .arg(kind.lines()),
+                      {line.id})
+                .toDouble();
+        if (returned > 0)
+            refuse(QStringLiteral("该明细已归还 %1，请先删除相应的归还明细！")
+                       .arg(NumberText::plain(returned)));
+    }
     // A line deleted already (by another window) is left alone, so its
     // stock is not given back twice.
     const int marked =

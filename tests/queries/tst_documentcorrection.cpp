@@ -193,8 +193,10 @@ private slots:
                               "调拨删除 3 0 100"}));
     }
 
-    // A borrow of 10, 4 of them returned: deleting the return lowers the
-    // returned quantity; deleting the borrow gives back all it took out.
+    // A borrow of 10, 4 of them returned: the borrow cannot be deleted while
+    // its return stands (the 4 are in stock again through the return);
+    // deleting the return lowers the returned quantity, then the borrow
+    // gives back all it took out.
     void returnAndBorrowDeletion() {
         TestDatabase t;
         Database& db = t.db();
@@ -206,17 +208,17 @@ private slots:
         back.jyid = borrow.id;
         back.jyt = "UOut_JC_Bill";
         QCOMPARE(stock(db, s.item, s.main), 94.0);
+        const qint64 rows = ledgerRows(db);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DC::deleteLine(kind("jy"), borrow));
+        QCOMPARE(stock(db, s.item, s.main), 94.0);
+        QCOMPARE(ledgerRows(db), rows);
+        QCOMPARE(db.scalar("select theDel from UOut_JC_Bill").toInt(), 0);
+
         DC::deleteLine(kind("gh"), back);
         QCOMPARE(db.scalar("select GHCount from UOut_JC_Bill").toDouble(), 0.0);
         QCOMPARE(stock(db, s.item, s.main), 90.0);
-
-        // With the return standing, the borrow's deletion still gives back 10.
-        const DC::Line borrow2 = document(db, kind("jy"), s, "2404180003", 10);
-        document(db, kind("gh"), s, "2404180004", 4);
-        db.exec("update UOut_JC_Bill set GHCount=4 where ID=?", {borrow2.id});
-        QCOMPARE(stock(db, s.item, s.main), 84.0);
-        DC::deleteLine(kind("jy"), borrow2);
-        QCOMPARE(stock(db, s.item, s.main), 94.0);
+        DC::deleteLine(kind("jy"), borrow);
+        QCOMPARE(stock(db, s.item, s.main), 100.0);
         QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
