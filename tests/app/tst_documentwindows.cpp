@@ -1,6 +1,7 @@
 #include "app/CommandRegistry.h"
 #include "app/RegisterWindows.h"
 #include "data/DocumentKind.h"
+#include "documents/OutgoingWindow.h"
 
 #include <QDialog>
 #include <QtTest>
@@ -27,6 +28,17 @@ private slots:
         QVERIFY(qobject_cast<QDialog*>(w.get()));
         QCOMPARE(w->metaObject()->className(), kind.windowClass.toLatin1());
         QCOMPARE(w->windowTitle(), kind.caption);
+    }
+
+    // Requisition and borrow out are opened with the request to load.
+    void fromRequest() {
+        for (const char* window : {"TfrmOut_LY", "TfrmOut_JC"}) {
+            std::unique_ptr<QWidget> w(
+                CommandRegistry::instance().create(window, nullptr, "2404180001"));
+            auto* out = qobject_cast<OutgoingWindow*>(w.get());
+            QVERIFY(out);
+            QCOMPARE(out->theSQNum, QStringLiteral("2404180001"));
+        }
     }
 };
 
