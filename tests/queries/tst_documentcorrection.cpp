@@ -137,7 +137,7 @@ private slots:
             DC::changeCount(k, line, to);
             QCOMPARE(db.scalar("select theCount from " + k.lines()).toDouble(), to);
         }
-        QVERIFY(stockLedgerMismatches(db).isEmpty());
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
     void stockCorrectionWritesTheDifference_data() {
