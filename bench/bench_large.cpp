@@ -7,6 +7,7 @@
 // The database is copied to a private temporary folder first, so the saves
 // measured here leave the generated file as it was.
 #include "admin/MasterTables.h"
+#include "admin/PartyLists.h"
 #include "app/LoginService.h"
 #include "app/RegisterWindows.h"
 #include "app/StartupAlerts.h"
@@ -23,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "queries/DocumentQueryWindow.h"
+#include "queries/LineListWindow.h"
 #include "widgets/FilterBox.h"
 #include "reports/ItemQuery.h"
 #include "reports/TfrmArticle_Q.h"
@@ -33,6 +35,7 @@
 #include "reports/TfrmWare_Q.h"
 #include "widgets/ListQuery.h"
 #include "widgets/EditCycle.h"
+#include "widgets/ListWindow.h"
 #include "widgets/MasterEditor.h"
 #include "widgets/RowSetModel.h"
 
@@ -435,6 +438,15 @@ int main(int argc, char* argv[]) {
                 }
                 add(QString::fromUtf8(c.name), median(p), median(b), 1.5, 300,
                     QStringLiteral("grid and first paint on top of the rows"));
+                // The engine's part: count and first page, no window.
+                std::vector<double> pr;
+                for (int i = 0; i < runs; ++i)
+                    pr.push_back(timeOnce([&] {
+                        ListQuery list(DM().db(), ItemQuery::spec());
+                        list.run(condition);
+                    }));
+                add(QStringLiteral("  of which count and first page (ListQuery::run)"), median(pr),
+                    median(b), 1.5, 0);
             }
         }
 
@@ -456,6 +468,31 @@ int main(int argc, char* argv[]) {
             }
             add(window + QStringLiteral(" open"), median(p), median(b), 1.5, 300,
                 QStringLiteral("a few hundred rows: building the window is the cost"));
+        }
+
+        // Person and supplier queries: "查询" with nothing typed, with the
+        // first paint; bare is the whole list statement.
+        const std::vector<std::pair<QString, ListSpec>> partyLists = {
+            {QStringLiteral("TfrmP_Q"), PartyLists::personSpec()},
+            {QStringLiteral("TfrmM_Q"), PartyLists::merchantSpec()},
+        };
+        for (const auto& [window, spec] : partyLists) {
+            const QString sql = spec.select + QLatin1Char(' ') + spec.from + QLatin1Char(' ') +
+                                spec.where + spec.orderBy;
+            p.clear();
+            b.clear();
+            for (int i = 0; i < runs; ++i) {
+                auto* list = qobject_cast<ListWindow*>(main.openWindow(window, QString(), true));
+                paintNow(&main);
+                p.push_back(timeOnce([&] {
+                    list->queryButton()->click();
+                    paintNow(&main);
+                }));
+                closeAll();
+                b.push_back(timeOnce([&] { bare.run(sql); }));
+            }
+            add(window + QStringLiteral(" 查询 all"), median(p), median(b), 1.5, 300,
+                QStringLiteral("count, first page, grid and first paint"));
         }
 
         // Purchase-in query: open and 查询 with no filter, then with the last
@@ -600,6 +637,56 @@ int main(int argc, char* argv[]) {
                 }));
             add(QStringLiteral("物品流动报表, all stock records, all years (%1 rows)").arg(rows.count()),
                 median(p), 0, 0, 5000);
+        }
+
+        // Line lists: the borrowing list opened and queried with no filter
+        // and opened by the alert with 超出归还天数, and the largest list,
+        // requisitions, with no filter; bare is the whole list statement and
+        // the totals statement run through the engine with the same values.
+        {
+            struct Case {
+                const char* code;
+                bool late;
+                const char* name;
+            };
+            const Case cases[] = {{"jy", false, "借用物品一览表 open + 查询, no filter"},
+                                  {"jy", true, "借用物品一览表 open, 超出归还天数"},
+                                  {"ly", false, "领用物品一览表 open + 查询, no filter"}};
+            for (const Case& lc : cases) {
+                const LineListKind& kind = *LineListKind::byCode(QLatin1String(lc.code));
+                QVariantList restriction;
+                const QString where =
+                    kind.where + LoginContext::current().storageCondition(
+                                     QStringLiteral("SName"),
+                                     LoginContext::EmptyStorages::MatchNone, restriction);
+                const SqlCondition c = lc.late ? LineListKind::overdueCondition() : SqlCondition();
+                const QString body = kind.from + where + c.text;
+                const QVariantList params = restriction + c.params;
+                std::vector<double> pq, bq;
+                for (int i = 0; i < runs; ++i) {
+                    pq.push_back(timeOnce([&] {
+                        auto* w = qobject_cast<LineListWindow*>(main.openWindow(
+                            kind.windowClass, lc.late ? LineListWindow::overdue : QString(),
+                            true));
+                        if (!w)
+                            throw DatabaseError(QStringLiteral("cannot open ") + kind.windowClass);
+                        if (!lc.late)
+                            w->queryButton()->click();
+                        paintNow(&main);
+                    }));
+                    closeAll();
+                    bq.push_back(timeOnce([&] {
+                        bare.run(kind.select + body + kind.orderBy, params);
+                        bare.run(QStringLiteral("select ") + kind.totals + QLatin1Char(' ') + body,
+                                 params);
+                    }));
+                }
+                // The overdue lines are few: there the window's building is
+                // the cost, as in the small editors.
+                add(QString::fromUtf8(lc.name), median(pq), median(bq), lc.late ? 0 : 1.5, 300,
+                    lc.late ? QStringLiteral("a few hundred lines: building the window is the cost")
+                            : QStringLiteral("count with the totals, then the first page"));
+            }
         }
 
         // Item lookup by a pinyin fragment, as the pickers search.

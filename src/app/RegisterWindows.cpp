@@ -6,8 +6,10 @@
 #include "admin/TfrmChangePass.h"
 #include "admin/TfrmDepartment.h"
 #include "admin/TfrmDept.h"
+#include "admin/TfrmM_Q.h"
 #include "admin/TfrmMRX.h"
 #include "admin/TfrmMerchant.h"
+#include "admin/TfrmP_Q.h"
 #include "admin/TfrmPerson.h"
 #include "admin/TfrmStorage.h"
 #include "admin/TfrmUser.h"
@@ -43,7 +45,25 @@
 #include "queries/TfrmOut_TH_Q.h"
 #include "queries/TfrmSQ_Q.h"
 #include "reports/TfrmArticle_Q.h"
+#include "queries/TfrmYLB_BS.h"
+#include "queries/TfrmYLB_BY.h"
+#include "queries/TfrmYLB_CG.h"
+#include "queries/TfrmYLB_DB.h"
+#include "queries/TfrmYLB_GH.h"
+#include "queries/TfrmYLB_JC.h"
+#include "queries/TfrmYLB_LY.h"
+#include "queries/TfrmYLB_SQ.h"
+#include "queries/TfrmYLB_TH.h"
 #include "reports/TfrmWare_Q.h"
+#include "reports/TfrmBB_D.h"
+#include "reports/TfrmBB_M.h"
+#include "reports/TfrmBB_Y.h"
+#include "reports/TfrmTJ_BS.h"
+#include "reports/TfrmTJ_BY.h"
+#include "reports/TfrmTJ_CG.h"
+#include "reports/TfrmTJ_JY.h"
+#include "reports/TfrmTJ_LY.h"
+#include "reports/TfrmTJ_TH.h"
 
 #include <QAction>
 
@@ -59,6 +79,10 @@ template <typename Window> QWidget* makeFromRequest(QWidget* parent, const QStri
     auto* w = new Window(parent);
     w->theSQNum = request;
     return w;
+}
+// A line list takes its opening option (the start-up alert's status).
+template <typename Window> QWidget* makeLineList(QWidget*, const QString& option) {
+    return new Window(option);
 }
 } // namespace
 
@@ -76,6 +100,9 @@ void registerWindows() {
     reg.add("TfrmUser", CommandRegistry::Kind::Child, makeChild<TfrmUser>);
     reg.add("TfrmChangePass", CommandRegistry::Kind::Modal,
             [](QWidget* parent, const QString&) { return new TfrmChangePass(parent); });
+    // Person and supplier queries.
+    reg.add("TfrmP_Q", CommandRegistry::Kind::Child, makeChild<TfrmP_Q>);
+    reg.add("TfrmM_Q", CommandRegistry::Kind::Child, makeChild<TfrmM_Q>);
     // Defaults and appearance.
     reg.add("TfrmMRX", CommandRegistry::Kind::Modal,
             [](QWidget* parent, const QString&) { return new TfrmMRX(parent); });
@@ -141,4 +168,29 @@ void registerWindows() {
     // Stock on hand; the start-up alerts open it with their selection.
     reg.add("TfrmWare_Q", CommandRegistry::Kind::Child,
             [](QWidget*, const QString& option) { return new TfrmWare_Q(option); });
+    // Per-kind line lists, with the item picture of the catalogue.
+    reg.add("TfrmYLB_SQ", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_SQ>);
+    reg.add("TfrmYLB_CG", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_CG>);
+    reg.add("TfrmYLB_TH", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_TH>);
+    reg.add("TfrmYLB_LY", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_LY>);
+    reg.add("TfrmYLB_JC", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_JC>);
+    reg.add("TfrmYLB_GH", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_GH>);
+    reg.add("TfrmYLB_DB", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_DB>);
+    reg.add("TfrmYLB_BS", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_BS>);
+    reg.add("TfrmYLB_BY", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_BY>);
+    LineListWindow::setPictureViewer([](QWidget* parent, const QString& caption,
+                                        const QString& aid) {
+        if (const auto& view = ArticleFileWindows::instance().viewPicture)
+            view(parent, caption, ArticleFileWindows::pictureFile(aid));
+    });
+    // Day, month and year reports; statistics by document kind.
+    reg.add("TfrmBB_D", CommandRegistry::Kind::Child, makeChild<TfrmBB_D>);
+    reg.add("TfrmBB_M", CommandRegistry::Kind::Child, makeChild<TfrmBB_M>);
+    reg.add("TfrmBB_Y", CommandRegistry::Kind::Child, makeChild<TfrmBB_Y>);
+    reg.add("TfrmTJ_CG", CommandRegistry::Kind::Child, makeChild<TfrmTJ_CG>);
+    reg.add("TfrmTJ_TH", CommandRegistry::Kind::Child, makeChild<TfrmTJ_TH>);
+    reg.add("TfrmTJ_LY", CommandRegistry::Kind::Child, makeChild<TfrmTJ_LY>);
+    reg.add("TfrmTJ_JY", CommandRegistry::Kind::Child, makeChild<TfrmTJ_JY>);
+    reg.add("TfrmTJ_BS", CommandRegistry::Kind::Child, makeChild<TfrmTJ_BS>);
+    reg.add("TfrmTJ_BY", CommandRegistry::Kind::Child, makeChild<TfrmTJ_BY>);
 }

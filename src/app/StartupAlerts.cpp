@@ -4,6 +4,7 @@
 #include "data/LoginContext.h"
 #include "data/TfrmDM.h"
 #include "platform/Clock.h"
+#include "queries/LineListKind.h"
 
 namespace StartupAlerts {
 
@@ -39,17 +40,16 @@ Statement overdueBorrowStatement(Form form) {
     Statement st;
     const QString storages = LoginContext::current().storageCondition(
         QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, st.params);
-    st.params << Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-    st.sql =
-        selectList(form) +
-        QStringLiteral("from (UArticle INNER JOIN UOut_JC_Bill ON "
-                       "UArticle.ID=UOut_JC_Bill.AID) INNER JOIN UOut_JC ON "
-                       "UOut_JC_Bill.theNum=UOut_JC.theNum Where (UOut_JC.theDel=0) AND "
-                       "(UOut_JC_Bill.theDel=0) ") +
-        storages +
-        QStringLiteral(" AND (%1 > theGH) AND (theCount<>GHCount) ")
-            .arg(Dialect::daysBetween(QStringLiteral("myDate"), QStringLiteral("?"))) +
-        ending(form);
+    // The borrowing list's own overdue selection, so the alert and the list
+    // it opens agree.
+    const SqlCondition late = LineListKind::overdueCondition();
+    st.params += late.params;
+    st.sql = selectList(form) +
+             QStringLiteral("from (UArticle INNER JOIN UOut_JC_Bill ON "
+                            "UArticle.ID=UOut_JC_Bill.AID) INNER JOIN UOut_JC ON "
+                            "UOut_JC_Bill.theNum=UOut_JC.theNum Where (UOut_JC.theDel=0) AND "
+                            "(UOut_JC_Bill.theDel=0) ") +
+             storages + late.text + ending(form);
     return st;
 }
 

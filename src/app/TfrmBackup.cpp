@@ -25,22 +25,14 @@ TfrmBackup::TfrmBackup(QWidget* parent) : QDialog(parent) {
     layout->addWidget(
         BackupDialogParts::fileGroup(this, QStringLiteral("选择备份路径："), &Edit1, &BitBtn3));
 
-    BitBtn1 = new QPushButton(QStringLiteral("备份"), this);
-    BitBtn1->setObjectName(QStringLiteral("backupButton"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("exitButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout* buttons = BackupDialogParts::buttonRow(
+        this, QStringLiteral("备份"), QStringLiteral("backupButton"), &BitBtn1, &BitBtn2);
     layout->addLayout(buttons);
 
     connect(BitBtn3, &QPushButton::clicked, this,
             SlotGuard::slot(this, [this] { BitBtn3Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this,
             SlotGuard::slot(this, [this] { BitBtn1Click(); }));
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmBackup::BitBtn3Click() {

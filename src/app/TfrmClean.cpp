@@ -1,5 +1,6 @@
 #include "app/TfrmClean.h"
 
+#include "app/BackupDialogParts.h"
 #include "data/DataClearing.h"
 #include "data/DatabaseError.h"
 #include "data/TfrmDM.h"
@@ -38,15 +39,8 @@ TfrmClean::TfrmClean(QWidget* parent) : QDialog(parent) {
     }
     baseRow->addStretch(1);
 
-    BitBtn1 = new QPushButton(QStringLiteral("清空"), this);
-    BitBtn1->setObjectName(QStringLiteral("clearButton"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("exitButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout* buttons = BackupDialogParts::buttonRow(
+        this, QStringLiteral("清空"), QStringLiteral("clearButton"), &BitBtn1, &BitBtn2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(documents);
@@ -55,7 +49,6 @@ TfrmClean::TfrmClean(QWidget* parent) : QDialog(parent) {
 
     connect(BitBtn1, &QPushButton::clicked, this,
             SlotGuard::slot(this, [this] { BitBtn1Click(); }));
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmClean::BitBtn1Click() {

@@ -30,22 +30,14 @@ TfrmRecover::TfrmRecover(QWidget* parent) : QDialog(parent) {
     layout->addWidget(
         BackupDialogParts::fileGroup(this, QStringLiteral("选择备份文件："), &Edit1, &BitBtn3));
 
-    BitBtn1 = new QPushButton(QStringLiteral("恢复"), this);
-    BitBtn1->setObjectName(QStringLiteral("restoreButton"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("exitButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout* buttons = BackupDialogParts::buttonRow(
+        this, QStringLiteral("恢复"), QStringLiteral("restoreButton"), &BitBtn1, &BitBtn2);
     layout->addLayout(buttons);
 
     connect(BitBtn3, &QPushButton::clicked, this,
             SlotGuard::slot(this, [this] { BitBtn3Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this,
             SlotGuard::slot(this, [this] { BitBtn1Click(); }));
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmRecover::BitBtn3Click() {

@@ -21,6 +21,8 @@ QString inList(const QStringList& values, QVariantList& params) {
            QLatin1Char(')');
 }
 
+QString leftFirstJoin() { return QStringLiteral(" CROSS JOIN "); }
+
 QString firstRowOnly() { return QStringLiteral(" LIMIT 1"); }
 
 QString skipRows() { return QStringLiteral(" LIMIT -1 OFFSET ?"); }

@@ -44,4 +44,10 @@ QString likeEscape();
 QString escapeLike(const QString& value);
 // "%value%" with the value's own wildcards taken literally.
 QString contains(const QString& value);
+// An inner join that keeps the table on its left as the outer loop
+// ("A" + this + "B ON ..."): a list ordered by a column of A with an index
+// then reads its first page without sorting every row.  SQLite keeps the
+// written order for CROSS JOIN; PostgreSQL would write INNER JOIN and order
+// the joins itself.
+QString leftFirstJoin();
 } // namespace Dialect

@@ -28,13 +28,22 @@ SqlCondition condition(const Filters& f) {
     return c;
 }
 
+ListSpec spec() {
+    ListSpec s;
+    s.select = QStringLiteral("select theNum as 物品编码, AType as 物品分类, "
+                              "AName as 物品名称, AStandard as 规格型号, "
+                              "AUnit as 单位, APrice as 单价, "
+                              "FJCount as 附件数量, Remark as 备注, ID ");
+    s.from = QStringLiteral("from UArticle ");
+    s.where = QStringLiteral("Where (ID>0) ");
+    // ID last: items of one name keep one order from page to page.
+    s.orderBy = QStringLiteral("order by AType, AName, ID");
+    return s;
+}
+
 QString listSql(const SqlCondition& condition) {
-    return QStringLiteral("select theNum as 物品编码, AType as 物品分类, "
-                          "AName as 物品名称, AStandard as 规格型号, "
-                          "AUnit as 单位, APrice as 单价, "
-                          "FJCount as 附件数量, Remark as 备注, ID "
-                          "from UArticle Where (ID>0)") +
-           condition.text + QStringLiteral(" order by AType, AName");
+    const ListSpec s = spec();
+    return s.select + s.from + s.where + condition.text + QLatin1Char(' ') + s.orderBy;
 }
 
 RowSet list(Database& db, const SqlCondition& condition) {

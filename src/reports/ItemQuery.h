@@ -1,6 +1,7 @@
 #pragma once
 
-#include "queries/SqlCondition.h"
+#include "data/SqlCondition.h"
+#include "widgets/ListQuery.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,9 @@ struct Filters {
 // remark, code), each value bound.
 SqlCondition condition(const Filters& f);
 
+// The list on the list engine: columns 物品编码, 物品分类, 物品名称,
+// 规格型号, 单位, 单价, 附件数量, 备注, ID, ordered by category and name.
+ListSpec spec();
 // The list statement with the condition appended.
 QString listSql(const SqlCondition& condition);
 

@@ -10,10 +10,10 @@
 #include "platform/Prompt.h"
 #include "platform/report/ReportPreview.h"
 #include "queries/DocumentForms.h"
-#include "queries/ListExport.h"
 #include "reports/ItemQuery.h"
 #include "reports/QrItemLabel.h"
-#include "widgets/RowSetModel.h"
+#include "widgets/ListExport.h"
+#include "widgets/ListModel.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/SortableGrid.h"
 
@@ -38,7 +38,8 @@ const QString idColumn = QStringLiteral("ID");
 TfrmArticle_Q::TfrmArticle_Q(QWidget* parent)
     : QWidget(parent), code_(new QLineEdit), type_(new QComboBox), name_(new QLineEdit),
       standard_(new QLineEdit), remark_(new QLineEdit), grid_(new SortableGrid(this)),
-      model_(new RowSetModel(this)), count_(new QLabel(this)), menu_(new QMenu(this)) {
+      list_(DM().db(), ItemQuery::spec()), model_(new ListModel(this)), count_(new QLabel(this)),
+      menu_(new QMenu(this)) {
     setObjectName(QStringLiteral("TfrmArticle_Q"));
     setWindowTitle(QStringLiteral("物品查询"));
 
@@ -88,6 +89,8 @@ TfrmArticle_Q::TfrmArticle_Q(QWidget* parent)
     grid_->setColumnWidthByName(QStringLiteral("单价"), 60);
     grid_->setColumnWidthByName(QStringLiteral("备注"), 200);
     connect(grid_, &QAbstractItemView::doubleClicked, this, &TfrmArticle_Q::N_MClick);
+    connect(model_, &ListModel::fetchFailed, this,
+            [this](const QString& text) { SlotGuard::showFailure(this, text); });
     count_->setObjectName(QStringLiteral("Label1"));
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
     buildMenu();
@@ -97,6 +100,11 @@ TfrmArticle_Q::TfrmArticle_Q(QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(grid_, 1);
     layout->addWidget(count_);
+}
+
+TfrmArticle_Q::~TfrmArticle_Q() {
+    // The model lets go of the query before the query goes.
+    model_->setQuery(nullptr);
 }
 
 void TfrmArticle_Q::buildMenu() {
@@ -146,21 +154,26 @@ void TfrmArticle_Q::BitBtn1Click() {
     const qint64 was = hasCurrent() ? current(idColumn).toLongLong() : -1;
     const ItemQuery::Filters f{code_->text(), type_->currentText(), name_->text(),
                                standard_->text(), remark_->text()};
+    // A failed query leaves an empty list, not the previous one.
+    model_->setQuery(nullptr);
+    count_->clear();
     const bool done = SlotGuard::run(this, [&] {
         LabW = ItemQuery::condition(f);
-        model_->setRowSet(ItemQuery::list(DM().db(), LabW));
+        list_.run(LabW);
+        model_->setQuery(&list_);
     });
     if (!done)
         return;
     for (int i = 1; i < 4; ++i)
         buttons_[i]->setEnabled(true);
-    count_->setText(QStringLiteral("物品数量：%1").arg(model_->dataRowCount()));
+    count_->setText(QStringLiteral("物品数量：%1").arg(list_.count()));
     if (grid_->contextMenuPolicy() != Qt::CustomContextMenu) {
         grid_->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid_, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& at) { menu_->popup(grid_->viewport()->mapToGlobal(at)); });
     }
-    // The item worked on stays current when it is still listed.
+    // The item worked on stays current when it is still listed (on the
+    // first page).
     int row = model_->dataRowCount() > 0 ? 0 : -1;
     for (int i = 0; was >= 0 && i < model_->dataRowCount(); ++i)
         if (model_->text(i, idColumn).toLongLong() == was)
@@ -183,7 +196,7 @@ QString TfrmArticle_Q::caption() const {
 }
 
 void TfrmArticle_Q::BitBtn2Click() {
-    if (!ListExport::allowed())
+    if (!list_.hasRun() || !ListExport::allowed())
         return;
     SheetLayout layout;
     layout.title = QStringLiteral("物品信息");
@@ -192,22 +205,22 @@ void TfrmArticle_Q::BitBtn2Click() {
         double width;
     } columns[] = {{"物品编码", 12}, {"物品分类", 12}, {"物品名称", 30}, {"规格型号", 12},
                    {"单位", 8},      {"单价", 8},      {"备注", 20}};
-    QList<QVariantList> rows;
-    const RowSet& rs = model_->rowSet();
+    QStringList names;
     for (const auto& c : columns) {
         SheetColumn col;
         col.header = QString::fromUtf8(c.header);
         col.width = c.width;
         col.text = col.header == codeColumn;
         layout.columns << col;
+        names << col.header;
     }
-    for (int r = 0; r < rs.count(); ++r) {
-        QVariantList values;
-        for (const SheetColumn& c : layout.columns)
-            values << rs.value(r, c.header);
-        rows << values;
-    }
-    SlotGuard::run(this, [&] { ListExport::run(this, layout, rows); });
+    SlotGuard::run(this, [&] {
+        // A list sorted on screen is written as shown; otherwise in the
+        // statement's order, read afresh page by page.
+        const auto rows = model_->sortColumn() >= 0 ? ListQuery::exportRows(model_->rowSet(), names)
+                                                    : list_.exportRows(names);
+        ListExport::run(this, layout, rows);
+    });
 }
 
 void TfrmArticle_Q::BitBtn3Click() {
@@ -318,9 +331,14 @@ void TfrmArticle_Q::N_DelAllClick() {
         !prompt::question(this, QStringLiteral("确认要删除吗？该删除将不可恢复！"),
                           QStringLiteral("删除"), false))
         return;
-    QList<qint64> ids;
-    for (int i = 0; i < model_->dataRowCount(); ++i)
-        ids << model_->text(i, idColumn).toLongLong();
-    if (SlotGuard::run(this, [&] { ItemQuery::deleteItems(DM().db(), ids); }))
+    const bool done = SlotGuard::run(this, [&] {
+        // Every listed item, not only the pages on screen.
+        model_->fetchRest();
+        QList<qint64> ids;
+        for (int i = 0; i < model_->dataRowCount(); ++i)
+            ids << model_->text(i, idColumn).toLongLong();
+        ItemQuery::deleteItems(DM().db(), ids);
+    });
+    if (done)
         BitBtn1Click();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "queries/SqlCondition.h"
+#include "data/SqlCondition.h"
+#include "widgets/ListQuery.h"
 
 #include <QWidget>
 
@@ -10,18 +11,20 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class RowSetModel;
+class ListModel;
 class SortableGrid;
 
 // 物品查询: finds items by code, category, name or pinyin code,
 // specification and remark; from the list an item is modified, given
 // pictures, files, accessories and thresholds, or deleted.  "条码" prints
 // the bar-code labels of the listed items, "二维码" the QR label of the
-// current one.
+// current one.  The list stands on the list engine: the grid reads pages
+// as it scrolls.
 class TfrmArticle_Q : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmArticle_Q(QWidget* parent = nullptr);
+    ~TfrmArticle_Q() override;
 
     QLineEdit* codeBox() const { return code_; }
     QComboBox* typeBox() const { return type_; }
@@ -34,7 +37,8 @@ public:
     QPushButton* qrButton() const { return buttons_[3]; }
     QPushButton* exitButton() const { return buttons_[4]; }
     SortableGrid* grid() const { return grid_; }
-    RowSetModel* model() const { return model_; }
+    ListModel* model() const { return model_; }
+    ListQuery& list() { return list_; }
     QLabel* countLabel() const { return count_; }
     QMenu* listMenu() const { return menu_; }
     // The condition of the last query, used again by 条码 and 图片列表.
@@ -74,7 +78,8 @@ private:
     QLineEdit* remark_;
     QPushButton* buttons_[5];
     SortableGrid* grid_;
-    RowSetModel* model_;
+    ListQuery list_;
+    ListModel* model_;
     QLabel* count_;
     QMenu* menu_;
     SqlCondition LabW;

@@ -106,6 +106,15 @@ void ListWindow::myRef() {
 }
 
 void ListWindow::showStatus(const QStringList& texts) {
+    // A window with more totals than labels gets one more label each.
+    while (statusLabels_.size() < texts.size()) {
+        auto* label = new QLabel(status_);
+        label->setObjectName(QStringLiteral("statusLabel%1").arg(statusLabels_.size()));
+        label->setMinimumWidth(160);
+        auto* strip = static_cast<QHBoxLayout*>(status_->layout());
+        strip->insertWidget(statusLabels_.size(), label);
+        statusLabels_ << label;
+    }
     for (int i = 0; i < statusLabels_.size(); ++i)
         statusLabels_[i]->setText(texts.value(i));
 }

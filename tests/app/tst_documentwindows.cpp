@@ -1,6 +1,10 @@
 #include "app/CommandRegistry.h"
 #include "app/RegisterWindows.h"
 #include "data/DocumentKind.h"
+#include "queries/LineListWindow.h"
+#include "TestDatabase.h"
+
+#include <QAbstractButton>
 #include "documents/OutgoingWindow.h"
 
 #include <QDialog>
@@ -38,6 +42,24 @@ private slots:
             auto* out = qobject_cast<OutgoingWindow*>(w.get());
             QVERIFY(out);
             QCOMPARE(out->theSQNum, QStringLiteral("2404180001"));
+        }
+    }
+
+    // The 查询 menu's line lists open as child windows; the start-up alert's
+    // option selects 超出归还天数, which only the borrowing list has.
+    void lineListsOpen() {
+        TestDatabase t;
+        CommandRegistry& reg = CommandRegistry::instance();
+        for (const DocumentKind& kind : DocumentKind::all()) {
+            QVERIFY(reg.has(kind.lineListWindow));
+            QCOMPARE(reg.kind(kind.lineListWindow), CommandRegistry::Kind::Child);
+            std::unique_ptr<QWidget> w(
+                reg.create(kind.lineListWindow, nullptr, LineListWindow::overdue));
+            QCOMPARE(w->metaObject()->className(), kind.lineListWindow.toLatin1());
+            auto* list = qobject_cast<LineListWindow*>(w.get());
+            QVERIFY(list);
+            QAbstractButton* late = list->statusButton(LineListWindow::overdue);
+            QCOMPARE(late && late->isChecked(), kind.code == QLatin1String("jy"));
         }
     }
 };

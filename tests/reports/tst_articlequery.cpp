@@ -4,7 +4,7 @@
 #include "data/Database.h"
 #include "data/LoginContext.h"
 #include "reports/TfrmArticle_Q.h"
-#include "widgets/RowSetModel.h"
+#include "widgets/ListModel.h"
 #include "widgets/SortableGrid.h"
 
 #include <QAction>
@@ -56,6 +56,7 @@ void tst_articlequery::queryAndDeleteAll() {
     addItem(db, "GJ-2", "工具", "笔式电钻", "BSDZ");
 
     TfrmArticle_Q w;
+    w.list().spec().pageSize = 1; // the grid holds only what it has been shown
     w.resize(1000, 600);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -67,6 +68,7 @@ void tst_articlequery::queryAndDeleteAll() {
 
     // Nothing typed: every item, by category and name.
     w.queryButton()->click();
+    w.model()->fetchRest();
     QCOMPARE(listed(w), (QStringList{"GJ-1", "GJ-2", "WJ-1"}));
     QCOMPARE(w.countLabel()->text(), QStringLiteral("物品数量：3"));
     for (QPushButton* b : {w.excelButton(), w.barcodeButton(), w.qrButton()})
@@ -81,9 +83,13 @@ void tst_articlequery::queryAndDeleteAll() {
     w.typeBox()->setEditText(QString());
 
     // Enter in the name box queries; the name box finds pinyin codes too.
-    w.nameBox()->setFocus();
+    // (Hidden, the grid asks for no further page of its own.)
+    w.hide();
     QTest::keyClicks(w.nameBox(), "bs");
     QTest::keyClick(w.nameBox(), Qt::Key_Return);
+    QCOMPARE(w.countLabel()->text(), QStringLiteral("物品数量：2"));
+    QCOMPARE(listed(w), (QStringList{"GJ-1"}));
+    w.model()->fetchRest();
     QCOMPARE(listed(w), (QStringList{"GJ-1", "GJ-2"}));
     QCOMPARE(w.condition().params, QVariantList({"%bs%", "%BS%"}));
 
@@ -94,7 +100,10 @@ void tst_articlequery::queryAndDeleteAll() {
     QCOMPARE(db.scalar("select count(*) from UArticle").toInt(), 3);
     LoginContext::current().RightDelete = "是";
 
-    // 全部删除: every listed item and its stock; queried again with the same inputs.
+    // 全部删除: every listed item (also those not fetched yet) and its stock;
+    // queried again with the same inputs.
+    w.queryButton()->click();
+    QCOMPARE(listed(w), (QStringList{"GJ-1"}));
     prompt->answers = {true};
     action(w, "N_DelAll")->trigger();
     QCOMPARE(prompt->shown.last().text, QStringLiteral("确认要删除吗？该删除将不可恢复！"));

@@ -4,6 +4,7 @@
 //
 //   lansui_screenshot --data-dir DIR --out FILE.png [--login] [--window TfrmX]
 //                     [--option TEXT] (the window's preset choice, e.g. a request number)
+//                     [--query] (press the list window's 查询 before the picture)
 //                     [--sql FILE]   (statements, one per line, run before opening)
 // A modal window is grabbed while it shows.
 //   lansui_screenshot --emblem DIR   (draws the program's icon pictures into DIR)
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QCommandLineParser>
+#include <QPushButton>
 #include <QFile>
 #include <QScreen>
 #include <QTimer>
@@ -37,9 +39,10 @@ int main(int argc, char* argv[]) {
     QCommandLineOption login("login", "grab the login window");
     QCommandLineOption window("window", "open this window first", "NAME");
     QCommandLineOption option("option", "open the window with this preset choice", "TEXT");
+    QCommandLineOption query("query", "press the list window's 查询 first");
     QCommandLineOption sql("sql", "run these statements first (one per line)", "FILE");
     QCommandLineOption emblem("emblem", "write the icon pictures into this folder", "DIR");
-    p.addOptions({dir, out, login, window, option, sql, emblem});
+    p.addOptions({dir, out, login, window, option, query, sql, emblem});
     p.process(app);
     if (p.isSet(emblem)) {
         for (int size : ToolIcons::emblemSizes())
@@ -91,6 +94,10 @@ int main(int argc, char* argv[]) {
             main.openWindow(p.value(window), p.value(option), true);
         else if (p.isSet(window))
             main.runCommand(p.value(window));
+        if (p.isSet(query)) {
+            if (auto* button = main.findChild<QPushButton*>(QStringLiteral("queryButton")))
+                button->click();
+        }
     }
     return app.exec();
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "queries/LineListWindow.h"
+
+// The line list of its kind: the shared window with the kind's row.
+class TfrmYLB_DB : public LineListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmYLB_DB(const QString& option = QString(), QWidget* parent = nullptr)
+        : LineListWindow(*LineListKind::byCode(QStringLiteral("db")), option, parent) {}
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "queries/LineListWindow.h"
+
+// The line list of its kind: the shared window with the kind's row.
+class TfrmYLB_LY : public LineListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmYLB_LY(const QString& option = QString(), QWidget* parent = nullptr)
+        : LineListWindow(*LineListKind::byCode(QStringLiteral("ly")), option, parent) {}
+};

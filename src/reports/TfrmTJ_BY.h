@@ -1,0 +1,11 @@
+#pragma once
+
+#include "reports/StatisticsWindow.h"
+
+// The statistics window of its kind: the shared window with the kind's row.
+class TfrmTJ_BY : public StatisticsWindow {
+    Q_OBJECT
+public:
+    explicit TfrmTJ_BY(QWidget* parent = nullptr)
+        : StatisticsWindow(*StatisticsKind::byWindow(QStringLiteral("TfrmTJ_BY")), parent) {}
+};
