@@ -92,7 +92,7 @@ private slots:
             << QString() << QByteArray("C doc UOut_BS 9912310001 2\n")
             << "UOut_BS 9912310001: saved with 2 lines, found 0 headers and 0 lines";
         QTest::newRow("committed deletion missing")
-            << QString() << QByteArray("C del UDB_Bill 1\n") << "UDB_Bill line 1: deleted, found";
+            << QString() << QByteArray("C del UDB_Bill VALID\n") << "deleted, found 0";
         QTest::newRow("committed import missing") << QString() << QByteArray("C import X9- 3\n")
                                                   << "import X9-: 3 items imported, found 0";
     }
@@ -108,7 +108,12 @@ private slots:
         QCOMPARE(FaultCheck::verify(db, journal), QStringList());
         if (!sql.isEmpty())
             QVERIFY(db.exec(sql) > 0);
-        append(journal, journalLine);
+        // VALID: a transfer line that is not deleted.
+        append(journal,
+               QByteArray(journalLine)
+                   .replace("VALID", db.scalar("SELECT min(ID) FROM UDB_Bill WHERE theDel = 0")
+                                         .toString()
+                                         .toUtf8()));
         const QStringList problems = FaultCheck::verify(db, journal);
         QVERIFY2(problems.join('\n').contains(expected), qPrintable(problems.join('\n')));
     }
