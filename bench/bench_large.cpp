@@ -27,6 +27,12 @@
 #include "widgets/FilterBox.h"
 #include "reports/ItemQuery.h"
 #include "reports/TfrmArticle_Q.h"
+#include "reports/MovementSummary.h"
+#include "reports/StockList.h"
+#include "reports/TfrmWList.h"
+#include "reports/TfrmWQ_D.h"
+#include "reports/TfrmWare_Q.h"
+#include "widgets/ListQuery.h"
 #include "widgets/EditCycle.h"
 #include "widgets/MasterEditor.h"
 #include "widgets/RowSetModel.h"
@@ -468,18 +474,24 @@ int main(int argc, char* argv[]) {
             const QVariantList period{today.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd")),
                                       today.toString(QStringLiteral("yyyy-MM-dd"))};
             for (const bool dated : {false, true}) {
-                std::vector<double> pq, bq;
+                std::vector<double> pq, bq, po, pr, pl;
                 for (int i = 0; i < runs; ++i) {
-                    pq.push_back(timeOnce([&] {
-                        auto* w = qobject_cast<DocumentQueryWindow*>(
+                    DocumentQueryWindow* w = nullptr;
+                    po.push_back(timeOnce([&] {
+                        w = qobject_cast<DocumentQueryWindow*>(
                             main.openWindow(QStringLiteral("TfrmIn_CG_Q"), QString(), true));
                         if (!w)
                             throw DatabaseError(QStringLiteral("cannot open TfrmIn_CG_Q"));
+                        paintNow(&main);
+                    }));
+                    pr.push_back(timeOnce([&] {
                         if (dated)
                             w->filterBox()->tick(QStringLiteral("myDateCheck"))->click();
                         w->queryButton()->click();
                         paintNow(&main);
                     }));
+                    pq.push_back(po.back() + pr.back());
+                    pl.push_back(timeOnce([&] { w->list().run(w->filters().condition()); }));
                     closeAll();
                     QString sql = cg.headerSelect + cg.headerFrom + where;
                     QVariantList params = restriction;
@@ -503,7 +515,92 @@ int main(int argc, char* argv[]) {
                           : QStringLiteral("采购入库查询 open + 查询, no filter"),
                     median(pq), median(bq), 1.5, 300,
                     QStringLiteral("count, totals and the first page; the rest as the grid scrolls"));
+                add(QStringLiteral("  of which the window opened and painted"), median(po), median(bq),
+                    0, 0, QStringLiteral("filters, lookup lists and grids; no query"));
+                add(QStringLiteral("  of which 查询 and the repaint"), median(pr), median(bq), 1.5, 0);
+                add(QStringLiteral("  of which the list engine (count, totals, first page)"),
+                    median(pl), median(bq), 1.5, 0);
             }
+        }
+
+        // Stock list: open and 查询 with no filter (count, totals and the
+        // first page); bare is the whole list statement and its totals.
+        {
+            const ListSpec spec = StockList::spec();
+            const QString where = spec.where;
+            p.clear();
+            b.clear();
+            for (int i = 0; i < runs; ++i) {
+                p.push_back(timeOnce([&] {
+                    auto* w = qobject_cast<TfrmWare_Q*>(
+                        main.openWindow(QStringLiteral("TfrmWare_Q"), QString(), true));
+                    if (!w)
+                        throw DatabaseError(QStringLiteral("cannot open TfrmWare_Q"));
+                    w->queryButton()->click();
+                    paintNow(&main);
+                }));
+                closeAll();
+                b.push_back(timeOnce([&] {
+                    bare.run(spec.select + spec.from + where, spec.whereParams);
+                    bare.run(QStringLiteral("select ") + spec.totals + QLatin1Char(' ') + spec.from +
+                                 where,
+                             spec.whereParams);
+                }));
+            }
+            add(QStringLiteral("库存物品一览表 open + 查询, no filter"), median(p), median(b), 1.5,
+                300, QStringLiteral("count, totals and the first page; the rest as the grid scrolls"));
+        }
+
+        // The ledger of the item and warehouse with the most movements.
+        {
+            const RowSet busiest = DM().db().query(
+                QStringLiteral("select AID, SID, count(*) as n from UWList group by AID, SID "
+                               "order by n desc") +
+                Dialect::firstRowOnly());
+            const qint64 aid = busiest.integer(0, "AID"), sid = busiest.integer(0, "SID");
+            p.clear();
+            b.clear();
+            for (int i = 0; i < runs; ++i) {
+                p.push_back(timeOnce([&] {
+                    TfrmWList w(QStringLiteral("库存流动记录"), aid, sid, &main);
+                    w.show();
+                    paintNow(&w);
+                }));
+                b.push_back(timeOnce([&] {
+                    bare.run(QStringLiteral("Select theDate, UName, theType, theNum, theIn, theOut, "
+                                            "KCCount, ID from UWList Where (AID = ?) AND (SID = ?) "
+                                            "Order by ID"),
+                             {aid, sid});
+                }));
+            }
+            add(QStringLiteral("库存流动记录 of one item (%1 rows)").arg(busiest.integer(0, "n")),
+                median(p), median(b), 0, 100, QStringLiteral("read whole, as the window shows it"));
+        }
+
+        // The movement summary of every stock record over all years: the
+        // ten grouped sums and the sheet written.
+        {
+            ListQuery list(DM().db(), StockList::spec());
+            list.run();
+            RowSet rows = list.takeFirstPage();
+            rows.append(list.fetchRest());
+            p.clear();
+            for (int i = 0; i < 3; ++i)
+                p.push_back(timeOnce([&] {
+                    MovementSummary summary;
+                    summary.load(DM().db(), QString(), QString());
+                }));
+            add(QStringLiteral("  of which the ten sums"), median(p), 0, 0, 0);
+            QTemporaryDir out;
+            p.clear();
+            for (int i = 0; i < 3; ++i)
+                p.push_back(timeOnce([&] {
+                    TfrmWQ_D d(rows, &main);
+                    if (d.BitBtn1Click(out.path() + QStringLiteral("/summary%1.xlsx").arg(i)).isEmpty())
+                        throw DatabaseError(QStringLiteral("movement summary not written"));
+                }));
+            add(QStringLiteral("物品流动报表, all stock records, all years (%1 rows)").arg(rows.count()),
+                median(p), 0, 0, 5000);
         }
 
         // Line lists: the borrowing list opened and queried with no filter

@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-liberation fonts-dejavu-core
   unicode-data
   zbar-tools poppler-utils python3-xlwt xvfb xauth
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -33,11 +33,14 @@ const char* helpText =
     "用法: lansui-admin 命令 [--data-dir 文件夹] [参数]\n"
     "\n"
     "命令:\n"
-    "  backup FILE          把数据库备份到文件 FILE（FILE 是文件夹时，备份文件按今天的日期命名）。\n"
+    "  backup FILE          把数据库备份到文件 FILE（FILE "
+    "是文件夹时，备份文件按今天的日期命名）。\n"
     "                       程序运行时也可以备份。\n"
     "  restore FILE         用备份文件 FILE 恢复数据库；原来的数据保存为\n"
     "                       Data/db.edb.before-restore-<日期时间>。程序运行时不能恢复。\n"
-    "  check                检查数据库的完整性，以及每个物品在每个仓库的库存是否与出入库流水一致；\n"
+    "                       数据文件夹里还没有数据库，或者数据库已经打不开时，也可以恢复。\n"
+    "  check                "
+    "检查数据库的完整性，以及每个物品在每个仓库的库存是否与出入库流水一致；\n"
     "                       列出每一处不一致。一切正常时退出状态为 0。\n"
     "  reset-password USER  重新设置用户 USER 的登录密码。新密码从终端输入（不显示），\n"
     "                       或者从标准输入读取一行。\n"
@@ -97,9 +100,16 @@ int backup(Startup& startup, const QString& dir, const QString& fileArg) {
 }
 
 int restore(Startup& startup, const QString& dir, const QString& fileArg) {
-    // The lock keeps the program (and another restore) off the folder.
-    if (!useDataFolder(startup, dir) || !startup.acquireInstanceLock() || !startup.openDatabase())
+    // A folder without a database (a new machine) or with one that no longer
+    // opens can be restored into: that is what backups are for.  The lock
+    // keeps the program (and another restore) off the folder.
+    if (dir.trimmed().isEmpty())
+        return complain(QStringLiteral("数据文件夹不能为空。"));
+    if (!startup.prepareDataFolder(dir) || !startup.acquireInstanceLock())
         return failed;
+    if (QFileInfo::exists(Startup::databasePath()) && !startup.openDatabase())
+        complain(
+            QStringLiteral("当前数据库无法打开；仍然用备份恢复，当前的数据库文件会保留下来。"));
     QString kept;
     try {
         kept = DatabaseBackup::restore(DM().db(), Startup::databasePath(),
@@ -108,7 +118,8 @@ int restore(Startup& startup, const QString& dir, const QString& fileArg) {
     } catch (const DatabaseError& e) {
         return complain(QStringLiteral("数据恢复失败！\n") + e.message());
     }
-    say(QStringLiteral("数据恢复成功。恢复前的数据保存在 %1。").arg(native(kept)));
+    say(kept.isEmpty() ? QStringLiteral("数据恢复成功。")
+                       : QStringLiteral("数据恢复成功。恢复前的数据保存在 %1。").arg(native(kept)));
     // The restored file opens as the program would open it (an older backup
     // is brought up to date here).
     return startup.openDatabase() ? ok : failed;
@@ -135,16 +146,17 @@ int check(Startup& startup, const QString& dir) {
             complain(QStringLiteral("完整性检查：") + p);
         for (const StockDisagreement& d : std::as_const(stock)) {
             const QString last = d.hasLedger ? figure(d.lastLedgerStock) : QStringLiteral("无");
-            complain(QStringLiteral("库存与流水不一致：物品 %1（ID %2），仓库 %3（ID %4）："
-                                    "库存 %5（%6 行），流水合计 %7，最后一条流水的库存 %8")
-                         .arg(nameOf(db, QStringLiteral("UArticle"), QStringLiteral("AName"), d.aid))
-                         .arg(d.aid)
-                         .arg(nameOf(db, QStringLiteral("SStorage"), QStringLiteral("SName"), d.sid))
-                         .arg(d.sid)
-                         .arg(figure(d.stock))
-                         .arg(d.stockRows)
-                         .arg(figure(d.ledgerSum))
-                         .arg(last));
+            complain(
+                QStringLiteral("库存与流水不一致：物品 %1（ID %2），仓库 %3（ID %4）："
+                               "库存 %5（%6 行），流水合计 %7，最后一条流水的库存 %8")
+                    .arg(nameOf(db, QStringLiteral("UArticle"), QStringLiteral("AName"), d.aid))
+                    .arg(d.aid)
+                    .arg(nameOf(db, QStringLiteral("SStorage"), QStringLiteral("SName"), d.sid))
+                    .arg(d.sid)
+                    .arg(figure(d.stock))
+                    .arg(d.stockRows)
+                    .arg(figure(d.ledgerSum))
+                    .arg(last));
         }
     } catch (const DatabaseError& e) {
         return complain(QStringLiteral("检查没有完成：") + e.message());
@@ -164,14 +176,14 @@ int resetPassword(Startup& startup, const QString& dir, const QString& user) {
         if (rs.count() == 0)
             return complain(QStringLiteral("没有名为 %1 的用户。").arg(user));
         if (rs.count() > 1)
-            return complain(
-                QStringLiteral("有 %1 个名为 %2 的用户，请先在用户管理中改名。").arg(rs.count()).arg(user));
+            return complain(QStringLiteral("有 %1 个名为 %2 的用户，请先在用户管理中改名。")
+                                .arg(rs.count())
+                                .arg(user));
         // A person is asked twice; a script gives the password as one line.
         const bool asked = TerminalInput::interactive();
         const QString password =
             TerminalInput::readSecret(asked ? QStringLiteral("新密码：") : QString());
-        if (asked &&
-            password != TerminalInput::readSecret(QStringLiteral("再输入一次：")))
+        if (asked && password != TerminalInput::readSecret(QStringLiteral("再输入一次：")))
             return complain(QStringLiteral("两次输入的密码不一致，密码没有改变。"));
         if (password.size() > passwordLimit)
             return complain(
@@ -222,8 +234,8 @@ int adminMain(int argc, char* argv[]) {
                        command == QLatin1String("reset-password");
     if (!known || args.size() != wanted)
         return complain((known ? QStringLiteral("命令 %1 的参数不对。").arg(command)
-                               : command.isEmpty() ? QStringLiteral("缺少命令。")
-                                                   : QStringLiteral("未知命令：%1").arg(command)) +
+                         : command.isEmpty() ? QStringLiteral("缺少命令。")
+                                             : QStringLiteral("未知命令：%1").arg(command)) +
                             QStringLiteral("\n") + QString::fromUtf8(helpText),
                         usage);
 

@@ -7,8 +7,8 @@
 #include "app/LoginService.h"
 #include "app/RegisterWindows.h"
 #include "app/Startup.h"
-#include "app/TfrmLogin.h"
 #include "app/TerminalInput.h"
+#include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
 #include "data/AppSettings.h"
 

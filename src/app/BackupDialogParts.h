@@ -12,6 +12,5 @@ class QWidget;
 // the top, and the group with the read-only file box and "选择路径".
 namespace BackupDialogParts {
 QVBoxLayout* header(QWidget* dialog, const QStringList& lines);
-QGroupBox* fileGroup(QWidget* dialog, const QString& title, QLineEdit** box,
-                     QPushButton** choose);
+QGroupBox* fileGroup(QWidget* dialog, const QString& title, QLineEdit** box, QPushButton** choose);
 } // namespace BackupDialogParts

@@ -14,11 +14,25 @@
 #include "app/CommandRegistry.h"
 #include "app/TfrmBackup.h"
 #include "app/TfrmClean.h"
+#include "app/TfrmMain.h"
 #include "app/TfrmRecover.h"
+#include "catalogue/ArticleFileWindows.h"
 #include "catalogue/TfrmArticle_M.h"
 #include "catalogue/TfrmIn_A.h"
 #include "catalogue/TfrmIn_G.h"
 #include "catalogue/TfrmIn_P.h"
+#include "documents/EntryWindow.h"
+#include "documents/TfrmDB_In.h"
+#include "documents/TfrmIN_CG.h"
+#include "documents/TfrmIn_BY.h"
+#include "documents/TfrmIn_GH.h"
+#include "documents/TfrmOut_BS.h"
+#include "documents/TfrmOut_JC.h"
+#include "documents/TfrmOut_LY.h"
+#include "documents/TfrmOut_TH.h"
+#include "documents/TfrmSQ_In.h"
+#include "queries/DocumentForms.h"
+#include "queries/DocumentQueryWindow.h"
 #include "queries/TfrmDB_Q.h"
 #include "queries/TfrmIn_BY_Q.h"
 #include "queries/TfrmIn_CG_Q.h"
@@ -28,14 +42,6 @@
 #include "queries/TfrmOut_LY_Q.h"
 #include "queries/TfrmOut_TH_Q.h"
 #include "queries/TfrmSQ_Q.h"
-#include "documents/TfrmOut_BS.h"
-#include "documents/TfrmOut_JC.h"
-#include "documents/TfrmOut_LY.h"
-#include "documents/TfrmOut_TH.h"
-#include "queries/DocumentForms.h"
-#include "catalogue/ArticleFileWindows.h"
-#include "catalogue/TfrmArticle_M.h"
-#include "documents/EntryWindow.h"
 #include "reports/TfrmArticle_Q.h"
 #include "queries/TfrmYLB_BS.h"
 #include "queries/TfrmYLB_BY.h"
@@ -46,6 +52,9 @@
 #include "queries/TfrmYLB_LY.h"
 #include "queries/TfrmYLB_SQ.h"
 #include "queries/TfrmYLB_TH.h"
+#include "reports/TfrmWare_Q.h"
+
+#include <QAction>
 
 namespace {
 template <typename Window> QWidget* makeChild(QWidget*, const QString&) {
@@ -57,6 +66,12 @@ template <typename Window> QWidget* makeModal(QWidget* parent, const QString&) {
 // A line list takes its opening option (the start-up alert's status).
 template <typename Window> QWidget* makeLineList(QWidget*, const QString& option) {
     return new Window(option);
+}
+// A document that can be made from a request: the option is the request's number.
+template <typename Window> QWidget* makeFromRequest(QWidget* parent, const QString& request) {
+    auto* w = new Window(parent);
+    w->theSQNum = request;
+    return w;
 }
 } // namespace
 
@@ -83,6 +98,16 @@ void registerWindows() {
             [](QWidget* parent, const QString&) { return new TfrmAbout(parent); });
     // Item catalogue.
     reg.add("TfrmArticle_M", CommandRegistry::Kind::Child, makeChild<TfrmArticle_M>);
+    // Document entry: every entry window prints what it saved into the preview.
+    EntryWindow::setPrinter([](QWidget* parent, const DocumentKind& kind, const QString& number) {
+        DocumentForms::print(kind.header, number, parent);
+    });
+    reg.add("TfrmSQ_In", CommandRegistry::Kind::Modal, makeModal<TfrmSQ_In>);
+    // The option is a request number to turn into a purchase.
+    reg.add("TfrmIN_CG", CommandRegistry::Kind::Modal, makeFromRequest<TfrmIN_CG>);
+    reg.add("TfrmIn_GH", CommandRegistry::Kind::Modal, makeModal<TfrmIn_GH>);
+    reg.add("TfrmDB_In", CommandRegistry::Kind::Modal, makeModal<TfrmDB_In>);
+    reg.add("TfrmIn_BY", CommandRegistry::Kind::Modal, makeModal<TfrmIn_BY>);
     // Spreadsheet imports.
     reg.add("TfrmIn_A", CommandRegistry::Kind::Modal, makeModal<TfrmIn_A>);
     reg.add("TfrmIn_P", CommandRegistry::Kind::Modal, makeModal<TfrmIn_P>);
@@ -97,25 +122,38 @@ void registerWindows() {
     reg.add("TfrmDB_Q", CommandRegistry::Kind::Child, makeChild<TfrmDB_Q>);
     reg.add("TfrmOut_BS_Q", CommandRegistry::Kind::Child, makeChild<TfrmOut_BS_Q>);
     reg.add("TfrmIn_BY_Q", CommandRegistry::Kind::Child, makeChild<TfrmIn_BY_Q>);
-    // Outgoing documents; a saved document is printed with its kind's form.
-    EntryWindow::setPrinter([](QWidget* parent, const DocumentKind& kind, const QString& number) {
-        DocumentForms::print(kind.header, number, parent);
-    });
-    reg.add("TfrmOut_LY", CommandRegistry::Kind::Modal, makeModal<TfrmOut_LY>);
-    reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeModal<TfrmOut_JC>);
+    // Outgoing documents; requisition and borrow out take a request number.
+    reg.add("TfrmOut_LY", CommandRegistry::Kind::Modal, makeFromRequest<TfrmOut_LY>);
+    reg.add("TfrmOut_JC", CommandRegistry::Kind::Modal, makeFromRequest<TfrmOut_JC>);
     reg.add("TfrmOut_TH", CommandRegistry::Kind::Modal, makeModal<TfrmOut_TH>);
     reg.add("TfrmOut_BS", CommandRegistry::Kind::Modal, makeModal<TfrmOut_BS>);
-    // Backup, restore and clearing.
-    reg.add("TfrmBackup", CommandRegistry::Kind::Modal,
-            [](QWidget* parent, const QString&) { return new TfrmBackup(parent); });
-    reg.add("TfrmRecover", CommandRegistry::Kind::Modal,
-            [](QWidget* parent, const QString&) { return new TfrmRecover(parent); });
-    reg.add("TfrmClean", CommandRegistry::Kind::Modal,
-            [](QWidget* parent, const QString&) { return new TfrmClean(parent); });
     // Item pictures and attached files, from the item lists and the entry grids.
     ArticleFileWindows::useStandardWindows();
     EntryWindow::setPictureViewer(ArticleFileWindows::instance().viewPicture);
     reg.add("TfrmArticle_Q", CommandRegistry::Kind::Child, makeChild<TfrmArticle_Q>);
+    // Backup, restore and clearing.
+    reg.add("TfrmBackup", CommandRegistry::Kind::Modal, makeModal<TfrmBackup>);
+    reg.add("TfrmRecover", CommandRegistry::Kind::Modal, makeModal<TfrmRecover>);
+    reg.add("TfrmClean", CommandRegistry::Kind::Modal, makeModal<TfrmClean>);
+    // A request turned into an entry document: the entry window's menu entry
+    // must be granted; the window opens with the request number as its
+    // option (theSQNum).
+    DocumentQueryWindow::setEntryAccess([](QWidget* from, const QString& window) {
+        auto* main = qobject_cast<TfrmMain*>(from ? from->window() : nullptr);
+        QAction* a = main ? main->actionFor(window) : nullptr;
+        return a && a->isVisible() && CommandRegistry::instance().has(window);
+    });
+    DocumentQueryWindow::setConverter(
+        [](QWidget* from, const QString& window, const QString& requestNumber) {
+            auto* main = qobject_cast<TfrmMain*>(from ? from->window() : nullptr);
+            if (!main || !CommandRegistry::instance().has(window))
+                return false;
+            main->openWindow(window, requestNumber, false);
+            return true;
+        });
+    // Stock on hand; the start-up alerts open it with their selection.
+    reg.add("TfrmWare_Q", CommandRegistry::Kind::Child,
+            [](QWidget*, const QString& option) { return new TfrmWare_Q(option); });
     // Per-kind line lists, with the item picture of the catalogue.
     reg.add("TfrmYLB_SQ", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_SQ>);
     reg.add("TfrmYLB_CG", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_CG>);

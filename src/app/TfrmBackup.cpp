@@ -1,5 +1,6 @@
 #include "app/TfrmBackup.h"
 
+#include "app/BackgroundWork.h"
 #include "app/BackupDialogParts.h"
 #include "app/Startup.h"
 #include "data/AppSettings.h"
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,8 +36,10 @@ TfrmBackup::TfrmBackup(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
 
-    connect(BitBtn3, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn3Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn1Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn3Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -53,22 +55,16 @@ void TfrmBackup::BitBtn1Click() {
         prompt::info(this, QStringLiteral("路径不能为空！"));
         return;
     }
-    QProgressDialog progress(QStringLiteral("正在备份数据……"), QString(), 0, 100, this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    try {
-        DatabaseBackup::backup(Startup::databasePath(), QDir::fromNativeSeparators(Edit1->text()),
-                               AppSettings::databaseKey(LoginContext::current().AppPath),
-                               [&progress](int done, int total) {
-                                   progress.setMaximum(total);
-                                   progress.setValue(done);
-                               });
-        progress.reset();
+    const QString source = Startup::databasePath();
+    const QString target = QDir::fromNativeSeparators(Edit1->text());
+    const QString key = AppSettings::databaseKey(LoginContext::current().AppPath);
+    const QString failure = BackgroundWork::run(
+        this, QStringLiteral("正在备份数据……"), [&](const BackgroundWork::Report& report) {
+            DatabaseBackup::backup(source, target, key, report);
+        });
+    if (failure.isEmpty())
         prompt::info(this, QStringLiteral("数据备份成功！"));
-    } catch (const DatabaseError& e) {
-        progress.reset();
-        prompt::error(this, QStringLiteral("数据备份失败！\n") + e.message());
-    }
+    else
+        prompt::error(this, QStringLiteral("数据备份失败！\n") + failure);
     accept();
 }

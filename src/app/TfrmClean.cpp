@@ -53,7 +53,8 @@ TfrmClean::TfrmClean(QWidget* parent) : QDialog(parent) {
     layout->addWidget(base);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn1Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,6 +1,7 @@
 #include "app/TfrmRecover.h"
 
 #include "app/AppMain.h"
+#include "app/BackgroundWork.h"
 #include "app/BackupDialogParts.h"
 #include "app/Startup.h"
 #include "data/AppSettings.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,8 +41,10 @@ TfrmRecover::TfrmRecover(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
 
-    connect(BitBtn3, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn3Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { BitBtn1Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn3Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            SlotGuard::slot(this, [this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -60,17 +62,26 @@ void TfrmRecover::BitBtn1Click() {
     if (!prompt::question(this, QStringLiteral("确认要恢复数据吗?"), QStringLiteral("恢复数据"),
                           false))
         return;
+    const QString livePath = Startup::databasePath();
+    const QString file = QDir::fromNativeSeparators(Edit1->text());
+    const QString key = AppSettings::databaseKey(LoginContext::current().AppPath);
+    // The copy and its check take long on a large file; the connection is
+    // only touched afterwards, here.
+    QString incoming;
+    QString failure = BackgroundWork::run(
+        this, QStringLiteral("正在检查备份文件……"), [&](const BackgroundWork::Report& report) {
+            incoming = DatabaseBackup::prepareRestore(livePath, file, key, report);
+        });
     QString kept;
-    try {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        kept = DatabaseBackup::restore(DM().db(), Startup::databasePath(),
-                                       QDir::fromNativeSeparators(Edit1->text()),
-                                       AppSettings::databaseKey(LoginContext::current().AppPath),
-                                       Clock::now());
-        QGuiApplication::restoreOverrideCursor();
-    } catch (const DatabaseError& e) {
-        QGuiApplication::restoreOverrideCursor();
-        prompt::error(this, QStringLiteral("数据恢复失败！\n") + e.message());
+    if (failure.isEmpty()) {
+        try {
+            kept = DatabaseBackup::finishRestore(DM().db(), livePath, incoming, key, Clock::now());
+        } catch (const DatabaseError& e) {
+            failure = e.message();
+        }
+    }
+    if (!failure.isEmpty()) {
+        prompt::error(this, QStringLiteral("数据恢复失败！\n") + failure);
         return;
     }
     prompt::info(this, QStringLiteral("数据恢复成功！\n恢复前的数据保存在 %1。\n请重新登录。")

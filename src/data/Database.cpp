@@ -1,7 +1,6 @@
 #include "data/Database.h"
 
 #include "data/DatabaseError.h"
-#include "data/Dialect.h"
 #include "data/QueryCursor.h"
 
 #include <QDir>

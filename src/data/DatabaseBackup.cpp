@@ -41,8 +41,8 @@ QString newPrivateFile(const QString& dir, const QString& pattern) {
     QTemporaryFile file(dir + QLatin1Char('/') + pattern);
     file.setAutoRemove(false);
     if (!file.open())
-        throw DatabaseError(QStringLiteral("无法在文件夹 %1 中创建文件：%2")
-                                .arg(native(dir), file.errorString()));
+        throw DatabaseError(
+            QStringLiteral("无法在文件夹 %1 中创建文件：%2").arg(native(dir), file.errorString()));
     return file.fileName();
 }
 
@@ -67,10 +67,9 @@ sqlite3* openKeyed(const QString& path, const QString& key, int flags, const QSt
         // its quotes doubled.
         QString k = key;
         k.replace(QLatin1Char('\''), QLatin1String("''"));
-        rc = sqlite3_exec(db, (QStringLiteral("PRAGMA key = '") + k + QLatin1Char('\''))
-                                  .toUtf8()
-                                  .constData(),
-                          nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(
+            db, (QStringLiteral("PRAGMA key = '") + k + QLatin1Char('\'')).toUtf8().constData(),
+            nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
         const QString text = engineText(db, rc);
@@ -117,9 +116,8 @@ void onlineBackup(const QString& source, const QString& target, const QString& k
     sqlite3_backup_finish(backup);
     sqlite3_exec(from, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_DONE)
-        throw DatabaseError(QStringLiteral("无法备份到 %1。\n%2")
-                                .arg(native(target), engineText(to, rc)),
-                            rc);
+        throw DatabaseError(
+            QStringLiteral("无法备份到 %1。\n%2").arg(native(target), engineText(to, rc)), rc);
 }
 
 void removeWithJournal(const QString& path) {
@@ -178,10 +176,10 @@ QString DatabaseBackup::problemWith(const QString& path, const QString& key) {
                 missing << core;
         if (version < 1 || !missing.isEmpty())
             return QStringLiteral("文件 %1 不是本程序的数据库%2。")
-                .arg(native(path),
-                     missing.isEmpty()
-                         ? QString()
-                         : QStringLiteral("（缺少数据表 %1）").arg(missing.join(QStringLiteral("、"))));
+                .arg(native(path), missing.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral("（缺少数据表 %1）")
+                                             .arg(missing.join(QStringLiteral("、"))));
         const QStringList problems = DatabaseBackup::integrityProblems(db);
         if (!problems.isEmpty())
             return QStringLiteral("文件 %1 没有通过数据库完整性检查：\n%2")
@@ -201,14 +199,15 @@ void DatabaseBackup::backup(const QString& source, const QString& target, const 
     if (!QFileInfo(dir).isDir())
         throw DatabaseError(QStringLiteral("备份文件夹 %1 不存在。").arg(native(dir)));
     if (sameFile(target, source))
-        throw DatabaseError(QStringLiteral("备份文件不能是正在使用的数据库文件 %1。").arg(native(target)));
+        throw DatabaseError(
+            QStringLiteral("备份文件不能是正在使用的数据库文件 %1。").arg(native(target)));
     const QString part = newPrivateFile(dir, info.fileName() + QStringLiteral(".XXXXXX.part"));
     try {
         onlineBackup(source, part, key, progress);
         const QString problem = problemWith(part, key);
         if (!problem.isEmpty())
-            throw DatabaseError(QStringLiteral("备份出来的文件没有通过检查，原有的备份没有改变。\n") +
-                                problem);
+            throw DatabaseError(
+                QStringLiteral("备份出来的文件没有通过检查，原有的备份没有改变。\n") + problem);
         QString error;
         if (!renameOver(part, target, &error))
             throw DatabaseError(
@@ -222,13 +221,14 @@ void DatabaseBackup::backup(const QString& source, const QString& target, const 
     check.open(target, key);
 }
 
-QString DatabaseBackup::restore(Database& live, const QString& livePath, const QString& backupFile,
-                                const QString& key, const QDateTime& now) {
+QString DatabaseBackup::prepareRestore(const QString& livePath, const QString& backupFile,
+                                       const QString& key, const Progress& progress) {
     if (sameFile(backupFile, livePath))
         throw DatabaseError(QStringLiteral("所选文件就是正在使用的数据库文件，不需要恢复。"));
     const QFileInfo source(backupFile);
     if (source.exists() && source.isFile() && source.size() == 0)
-        throw DatabaseError(QStringLiteral("文件 %1 是空文件，不是数据备份。").arg(native(backupFile)));
+        throw DatabaseError(
+            QStringLiteral("文件 %1 是空文件，不是数据备份。").arg(native(backupFile)));
     if (!source.exists())
         throw DatabaseError(QStringLiteral("找不到文件 %1。").arg(native(backupFile)));
 
@@ -245,11 +245,14 @@ QString DatabaseBackup::restore(Database& live, const QString& livePath, const Q
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw DatabaseError(
                 QStringLiteral("无法写入文件 %1：%2").arg(native(incoming), out.errorString()));
+        const qint64 size = in.size();
         while (!in.atEnd()) {
+            if (progress)
+                progress(int(out.pos() >> 20), int(size >> 20));
             const QByteArray chunk = in.read(1 << 20);
             if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-                throw DatabaseError(
-                    QStringLiteral("无法读取文件 %1：%2").arg(native(backupFile), in.errorString()));
+                throw DatabaseError(QStringLiteral("无法读取文件 %1：%2")
+                                        .arg(native(backupFile), in.errorString()));
             if (out.write(chunk) != chunk.size())
                 throw DatabaseError(
                     QStringLiteral("无法写入文件 %1：%2").arg(native(incoming), out.errorString()));
@@ -261,34 +264,70 @@ QString DatabaseBackup::restore(Database& live, const QString& livePath, const Q
         if (!problem.isEmpty())
             throw DatabaseError(QString(problem).replace(native(incoming), native(backupFile)) +
                                 QStringLiteral("\n当前数据没有改变。"));
+    } catch (...) {
+        removeWithJournal(incoming);
+        throw;
+    }
+    return incoming;
+}
 
-        // Everything written so far must be in the file itself before it is
-        // kept aside.
-        live.checkpoint();
-        live.close();
-        // The write-ahead log is removed when the last connection closes; one
-        // left means another program still has the database open.
-        if (QFileInfo::exists(livePath + QStringLiteral("-wal"))) {
-            live.open(livePath, key);
-            throw DatabaseError(QStringLiteral("数据库正被其他程序使用，不能恢复。当前数据没有改变。"));
+QString DatabaseBackup::finishRestore(Database& live, const QString& livePath,
+                                      const QString& incoming, const QString& key,
+                                      const QDateTime& now) {
+    try {
+        const QString wal = livePath + QStringLiteral("-wal");
+        const QString shm = livePath + QStringLiteral("-shm");
+        const bool wasOpen = live.isOpen();
+        const auto reopen = [&] {
+            if (wasOpen)
+                live.open(livePath, key);
+        };
+        if (wasOpen) {
+            // Everything written so far must be in the file itself before it
+            // is kept aside.
+            live.checkpoint();
+            live.close();
+            // The write-ahead log is removed when the last connection closes;
+            // one left means another program still has the database open.
+            if (QFileInfo::exists(wal)) {
+                reopen();
+                throw DatabaseError(
+                    QStringLiteral("数据库正被其他程序使用，不能恢复。当前数据没有改变。"));
+            }
         }
-        QString kept = livePath + QStringLiteral(".before-restore-") +
-                       now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        for (int n = 2; QFileInfo::exists(kept); ++n)
-            kept = livePath + QStringLiteral(".before-restore-") +
-                   now.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral("-%1").arg(n);
-        // A second name for the current file keeps it as it is at no cost;
-        // where links are not possible it is copied.
-        if (::link(QFile::encodeName(livePath).constData(), QFile::encodeName(kept).constData()) !=
-                0 &&
-            !QFile::copy(livePath, kept)) {
-            live.open(livePath, key);
-            throw DatabaseError(
-                QStringLiteral("无法保留当前数据库的副本 %1，没有恢复。").arg(native(kept)));
+        QString kept;
+        if (QFileInfo::exists(livePath)) {
+            const QString stamp = QStringLiteral(".before-restore-") +
+                                  now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            kept = livePath + stamp;
+            for (int n = 2; QFileInfo::exists(kept); ++n)
+                kept = livePath + stamp + QStringLiteral("-%1").arg(n);
+            // A second name for the current file keeps it as it is at no
+            // cost; where links are not possible it is copied.
+            if (::link(QFile::encodeName(livePath).constData(),
+                       QFile::encodeName(kept).constData()) != 0 &&
+                !QFile::copy(livePath, kept)) {
+                reopen();
+                throw DatabaseError(
+                    QStringLiteral("无法保留当前数据库的副本 %1，没有恢复。").arg(native(kept)));
+            }
+            // A database that could not be opened may have a log left by a
+            // crash: it belongs to the kept copy, and would damage the
+            // restored file if it stayed under the database's name.
+            if (QFileInfo::exists(wal)) {
+                QString error;
+                if (!renameOver(wal, kept + QStringLiteral("-wal"), &error)) {
+                    QFile::remove(kept);
+                    throw DatabaseError(
+                        QStringLiteral("无法移开日志文件 %1：%2。当前数据没有改变。")
+                            .arg(native(wal), error));
+                }
+                QFile::remove(shm);
+            }
         }
         QString error;
         if (!renameOver(incoming, livePath, &error)) {
-            live.open(livePath, key);
+            reopen();
             throw DatabaseError(QStringLiteral("无法替换数据库文件 %1：%2。当前数据没有改变。")
                                     .arg(native(livePath), error));
         }
@@ -297,4 +336,9 @@ QString DatabaseBackup::restore(Database& live, const QString& livePath, const Q
         removeWithJournal(incoming);
         throw;
     }
+}
+
+QString DatabaseBackup::restore(Database& live, const QString& livePath, const QString& backupFile,
+                                const QString& key, const QDateTime& now) {
+    return finishRestore(live, livePath, prepareRestore(livePath, backupFile, key), key, now);
 }

@@ -35,13 +35,23 @@ QString problemWith(const QString& path, const QString& key);
 void backup(const QString& source, const QString& target, const QString& key,
             const Progress& progress = {});
 
-// Puts the backup file in place of the database at livePath (open on live).
-// The file is copied into the data folder and checked first; a refusal
-// leaves the database and the connection as they were.  Then the
-// connection is closed, the current file kept as
-// "<livePath>.before-restore-<yyyyMMdd-HHmmss>" and the checked copy
-// renamed over it.  The connection stays closed for the caller to reopen.
-// Returns the path of the kept copy.
+// Puts the backup file in place of the database at livePath.  The file is
+// copied into the data folder and checked first; a refusal leaves the
+// database and the connection live as they were.  Then live (when open) is
+// closed, the current file kept as
+// "<livePath>.before-restore-<yyyyMMdd-HHmmss>" and the checked copy renamed
+// over it.  The connection stays closed for the caller to reopen.  Works
+// too when the current database cannot be opened or is missing (a new
+// machine).  Returns the path of the kept copy, empty when there was none.
 QString restore(Database& live, const QString& livePath, const QString& backupFile,
                 const QString& key, const QDateTime& now);
+
+// The two halves of restore(), so that the long first half may run away
+// from the connection's thread: the checked copy of the backup file beside
+// livePath (its path), and putting that copy in place (removed when it
+// cannot be).
+QString prepareRestore(const QString& livePath, const QString& backupFile, const QString& key,
+                       const Progress& progress = {});
+QString finishRestore(Database& live, const QString& livePath, const QString& incoming,
+                      const QString& key, const QDateTime& now);
 } // namespace DatabaseBackup

@@ -13,13 +13,15 @@ namespace DocumentCorrection {
 namespace {
 // The first word of every correction ledger text, per kind.
 QString stem(const DocumentKind& kind) {
-    static const QHash<QString, QString> stems = {
-        {"sq", "申请"}, {"cg", "采购"}, {"th", "退货"}, {"ly", "领用"}, {"jy", "借用"},
-        {"gh", "归还"}, {"db", "调拨"}, {"bs", "报损"}, {"by", "报溢"}};
+    static const QHash<QString, QString> stems = {{"sq", "申请"}, {"cg", "采购"}, {"th", "退货"},
+                                                  {"ly", "领用"}, {"jy", "借用"}, {"gh", "归还"},
+                                                  {"db", "调拨"}, {"bs", "报损"}, {"by", "报溢"}};
     return stems.value(kind.code);
 }
 
-[[noreturn]] void refuse(const QString& text) { throw std::invalid_argument(text.toStdString()); }
+[[noreturn]] void refuse(const QString& text) {
+    throw std::invalid_argument(text.toStdString());
+}
 
 // The stock change that undoes (sign -1) or books (sign +1) quantity q of a
 // line in warehouse s, with its ledger row.
@@ -40,14 +42,19 @@ bool isReturnable(const QString& table) {
 }
 } // namespace
 
-QString deletionText(const DocumentKind& kind) { return stem(kind) + QStringLiteral("删除"); }
-QString adjustmentText(const DocumentKind& kind) { return stem(kind) + QStringLiteral("调整"); }
+QString deletionText(const DocumentKind& kind) {
+    return stem(kind) + QStringLiteral("删除");
+}
+QString adjustmentText(const DocumentKind& kind) {
+    return stem(kind) + QStringLiteral("调整");
+}
 
 int lineCount(const DocumentKind& kind, const QString& number) {
-    return DM().db()
-        .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE theNum=? AND theDel=0")
-                    .arg(kind.lines()),
-                {number})
+    return DM()
+        .db()
+        .scalar(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE theNum=? AND theDel=0").arg(kind.lines()),
+            {number})
         .toInt();
 }
 
@@ -146,8 +153,8 @@ void changePrice(const DocumentKind& kind, qint64 lineId, double price) {
     if (!std::isfinite(price))
         refuse(QStringLiteral("请输入正确的单价！"));
     DM().db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE (ID = ?) ")
-                       .arg(kind.lines(), kind.linePrice.isEmpty() ? QStringLiteral("APrice")
-                                                                   : kind.linePrice),
+                       .arg(kind.lines(),
+                            kind.linePrice.isEmpty() ? QStringLiteral("APrice") : kind.linePrice),
                    {price, lineId});
 }
 
@@ -157,10 +164,9 @@ void changeRemark(const DocumentKind& kind, qint64 lineId, const QString& remark
 }
 
 void addBorrowDays(qint64 lineId, int days) {
-    DM().db().exec(
-        QStringLiteral("UPDATE %1 SET theGH = theGH + ? WHERE (ID = ?)")
-            .arg(DocumentKind::byCode(QStringLiteral("jy"))->lines()),
-        {days, lineId});
+    DM().db().exec(QStringLiteral("UPDATE %1 SET theGH = theGH + ? WHERE (ID = ?)")
+                       .arg(DocumentKind::byCode(QStringLiteral("jy"))->lines()),
+                   {days, lineId});
 }
 
 double parseQuantity(const QString& text) {

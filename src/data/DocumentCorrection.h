@@ -18,10 +18,10 @@ struct Line {
     qint64 aid = 0; // item
     qint64 sid = 0; // warehouse (transfer: unused)
     double count = 0;
-    QString number; // the document's theNum
+    QString number;            // the document's theNum
     qint64 dbid = 0, rkid = 0; // transfer: source and receiving warehouse
-    qint64 jyid = 0;          // return-in: the borrow or requisition line returned
-    QString jyt;              // and its table
+    qint64 jyid = 0;           // return-in: the borrow or requisition line returned
+    QString jyt;               // and its table
 };
 
 // The correction ledger texts of a kind: "采购删除", "采购调整", ...

@@ -71,6 +71,9 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
     }
     if (saved.isEmpty())
         return refused(kind.emptyLinesMessage);
+    int failedRow = -1;
+    if (const Refusal r = plan.checkLineCells(saved, failedRow))
+        return refused(r.message, failedRow, r.field.isEmpty() ? grid : r.field);
 
     SaveResult result;
     try {
@@ -123,6 +126,7 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
             if (const Refusal r = plan.checkLine(db, l))
                 return refused(r.message, l.row, r.field.isEmpty() ? grid : r.field);
 
+        plan.writeFirst(db);
         // A number another save took meanwhile is retried with the next one.
         // Only the header carries the unique number, so only its insert runs
         // in the retry's savepoint: lines written under a savepoint would

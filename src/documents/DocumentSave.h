@@ -34,10 +34,20 @@ public:
     virtual bool isDocumentLine(const EntryLines& lines, int row) const {
         return lines.hasItem(row);
     }
+    // A kind's checks of the lines' cells, each over all lines, before
+    // anything is read or written; sets row to the failing line.
+    virtual Refusal checkLineCells(const QList<SaveLine>& lines, int& row) {
+        Q_UNUSED(lines);
+        Q_UNUSED(row);
+        return {};
+    }
     // The warehouse whose stock the lines may not exceed; empty: no check.
     virtual QString stockWarehouse() const { return QString(); }
     // A kind's own line check, after the shared ones (inside the transaction).
     virtual Refusal checkLine(Database&, const SaveLine&) { return {}; }
+    // Inside the transaction, after every check and before the number: rows
+    // the header refers to (a supplier typed by name).
+    virtual void writeFirst(Database& db) { Q_UNUSED(db); }
     virtual void writeHeader(Database& db, const QString& number) = 0;
     // n counts the saved lines from 1.
     virtual void writeLine(Database& db, const QString& number, int n, const SaveLine& line) = 0;

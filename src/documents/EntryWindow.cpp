@@ -410,6 +410,7 @@ void EntryWindow::saved(const QString& number) {
     clearHeader();
     gridSetUp();
     firstBox()->setFocus();
+    emit documentSaved(number);
 }
 
 void EntryWindow::viewPicture() {

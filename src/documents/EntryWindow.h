@@ -65,6 +65,10 @@ public:
     void putSupplier(const SupplierChoice& supplier) override;
     void putPerson(const QString& target, const QString& name, const QString& department) override;
 
+signals:
+    // A document was saved, messaged, printed and the window reset.
+    void documentSaved(const QString& number);
+
 protected:
     EntryWindow(const EntryKind& kind, QWidget* parent);
 

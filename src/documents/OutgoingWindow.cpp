@@ -1,7 +1,9 @@
 #include "documents/OutgoingWindow.h"
 
 #include "data/DatabaseError.h"
+#include "data/LoginContext.h"
 #include "data/TfrmDM.h"
+#include "documents/RequestLoad.h"
 #include "platform/Prompt.h"
 
 #include <QComboBox>
@@ -104,4 +106,47 @@ void OutgoingWindow::warehouseChanged() {
     } catch (const DatabaseError& e) {
         prompt::error(this, e.message());
     }
+}
+
+void OutgoingWindow::showEvent(QShowEvent* event) {
+    EntryWindow::showEvent(event);
+    if (requestLoaded_ || theSQNum.isEmpty() || outgoing_.requestLink.isEmpty())
+        return;
+    requestLoaded_ = true;
+    try {
+        loadRequest();
+    } catch (const DatabaseError& e) {
+        prompt::error(this, e.message());
+    }
+}
+
+void OutgoingWindow::loadRequest() {
+    const RequestLoad::Request request = RequestLoad::read(DM().db(), theSQNum);
+    if (request.found) {
+        // The requester is the person with a department: requisitioner, borrower.
+        for (const OutgoingKind::Person& p : outgoing_.persons) {
+            if (p.department)
+                putPerson(p.target, request.requester, request.department);
+            else if (p.field == QLatin1String("handler"))
+                putPerson(p.target, request.handler, QString());
+        }
+        remarkBox()->setText(request.remark);
+    }
+    // The stock figures belong to the warehouse chosen now; another one
+    // chosen later reads them again.
+    const QString sid = warehouseId(QStringLiteral("warehouse"));
+    const EntryKind& k = kind();
+    const QString days = RunDefaults::current().theGH;
+    const int left = RequestLoad::fill(lines(), request, [&](const RequestLoad::Line& line) {
+        QHash<int, QString> cells;
+        cells.insert(k.stockColumn,
+                     sid.isEmpty() ? QString() : DM().myRetKCCount(sid, line.itemId));
+        if (k.daysColumn >= 0)
+            cells.insert(k.daysColumn, days);
+        return cells;
+    });
+    showLines();
+    if (left > 0)
+        prompt::warning(
+            this, QStringLiteral("申请单中还有 %1 行物品没有载入：表格最多 99 行。").arg(left));
 }

@@ -15,18 +15,25 @@ public:
     // A box by its name in OutgoingKind ("requisitioner", "warehouse", ...).
     QWidget* box(const QString& name) const { return boxes_.value(name); }
 
+    // The request to load when the window shows, for the kinds made from
+    // requests (requisition, borrow); empty: none.
+    QString theSQNum;
+
 protected:
     OutgoingWindow(const OutgoingKind& kind, QWidget* parent);
 
     SavePlan& plan() override;
     QWidget* firstBox() const override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The value of a check's or header column's source.
     QString value(const QString& source) const;
     void warehouseChanged();
+    void loadRequest();
 
     const OutgoingKind& outgoing_;
     StockDocumentPlan plan_;
     QHash<QString, QWidget*> boxes_;
+    bool requestLoaded_ = false;
 };

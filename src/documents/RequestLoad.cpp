@@ -17,16 +17,16 @@ Request read(Database& db, const QString& number) {
         r.department = header.text(0, QStringLiteral("DName"));
         r.remark = header.text(0, QStringLiteral("Remark"));
     }
-    const RowSet rows = db.query(
-        QStringLiteral("select UArticle.theNum as 物品编码, AName as 物品名称, "
-                       "AStandard as 规格型号, AUnit as 单位, "
-                       "USQ_Bill.APrice as 单价, theCount as 数量, "
-                       "(USQ_Bill.APrice*theCount) as 金额, USQ_Bill.Remark as 备注, "
-                       "AID, USQ_Bill.ID as SID "
-                       "from USQ_Bill INNER JOIN UArticle ON USQ_Bill.AID=UArticle.ID "
-                       "Where USQ_Bill.theNum=? AND (USQ_Bill.theDel=0) "
-                       "order by USQ_Bill.myID, USQ_Bill.ID"),
-        {number});
+    const RowSet rows =
+        db.query(QStringLiteral("select UArticle.theNum as 物品编码, AName as 物品名称, "
+                                "AStandard as 规格型号, AUnit as 单位, "
+                                "USQ_Bill.APrice as 单价, theCount as 数量, "
+                                "(USQ_Bill.APrice*theCount) as 金额, USQ_Bill.Remark as 备注, "
+                                "AID, USQ_Bill.ID as SID "
+                                "from USQ_Bill INNER JOIN UArticle ON USQ_Bill.AID=UArticle.ID "
+                                "Where USQ_Bill.theNum=? AND (USQ_Bill.theDel=0) "
+                                "order by USQ_Bill.myID, USQ_Bill.ID"),
+                 {number});
     for (int i = 0; i < rows.count(); ++i) {
         const auto t = [&](const char* column) { return rows.text(i, QString::fromUtf8(column)); };
         r.lines << Line{t("物品编码"), t("物品名称"), t("规格型号"), t("单位"), t("单价"),
@@ -42,12 +42,11 @@ int fill(EntryLines& lines, const Request& request, const ExtraCells& extra) {
     for (const Line& l : request.lines) {
         if (row > EntryLines::lastLine)
             break;
-        QHash<int, QString> cells = {
-            {EntryLines::Code, l.code},     {EntryLines::Name, l.name},
-            {EntryLines::Spec, l.spec},     {EntryLines::Unit, l.unit},
-            {EntryLines::Price, l.price},   {EntryLines::Count, l.count},
-            {EntryLines::Amount, l.amount}, {EntryLines::Remark, l.remark},
-            {kind.itemColumn, l.itemId}};
+        QHash<int, QString> cells = {{EntryLines::Code, l.code},     {EntryLines::Name, l.name},
+                                     {EntryLines::Spec, l.spec},     {EntryLines::Unit, l.unit},
+                                     {EntryLines::Price, l.price},   {EntryLines::Count, l.count},
+                                     {EntryLines::Amount, l.amount}, {EntryLines::Remark, l.remark},
+                                     {kind.itemColumn, l.itemId}};
         if (kind.requestColumn >= 0)
             cells.insert(kind.requestColumn, l.requestLineId);
         if (extra) {

@@ -7,6 +7,9 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "queries/DocumentForms.h"
+#include "queries/TfrmAddJYTS.h"
+#include "queries/TfrmMPrice.h"
+#include "queries/TfrmMRemark.h"
 #include "widgets/FilterBox.h"
 #include "widgets/ListModel.h"
 #include "widgets/SlotGuard.h"
@@ -52,12 +55,17 @@ ListFilter listFilter(const QueryFilter& f) {
 const QString confirmText = QStringLiteral("确认要删除吗？该删除将不可恢复！");
 const QString confirmCaption = QStringLiteral("删除");
 
-[[noreturn]] void refuse(const QString& text) { throw std::invalid_argument(text.toStdString()); }
 } // namespace
 
-void DocumentQueryWindow::setPrinter(Printer p) { printer() = std::move(p); }
-void DocumentQueryWindow::setConverter(Converter c) { converter() = std::move(c); }
-void DocumentQueryWindow::setEntryAccess(EntryAccess a) { entryAccess() = std::move(a); }
+void DocumentQueryWindow::setPrinter(Printer p) {
+    printer() = std::move(p);
+}
+void DocumentQueryWindow::setConverter(Converter c) {
+    converter() = std::move(c);
+}
+void DocumentQueryWindow::setEntryAccess(EntryAccess a) {
+    entryAccess() = std::move(a);
+}
 
 DocumentQueryWindow::DocumentQueryWindow(const QueryKind& kind, QWidget* parent)
     : ListWindow(kind.caption, ListSpec{}, parent), kind_(kind) {
@@ -310,7 +318,8 @@ void DocumentQueryWindow::D1Click() {
 void DocumentQueryWindow::D2Click() {
     if (lineModel_->dataRowCount() == 0 || !LoginContext::current().canDelete())
         return;
-    prompt::info(this, QStringLiteral("当前选中物品名称为 ") + lineText(QStringLiteral("物品名称")));
+    prompt::info(this,
+                 QStringLiteral("当前选中物品名称为 ") + lineText(QStringLiteral("物品名称")));
     if (prompt::question(this, confirmText, confirmCaption, false)) {
         DocumentCorrection::Line line;
         line.id = lineId(QStringLiteral("ID"));
@@ -344,8 +353,8 @@ void DocumentQueryWindow::M1Click() {
     TfrmMCount d(name + QStringLiteral(" 修改数量"), this);
     d.target.aid = lineId(QStringLiteral("AID"));
     d.target.oldCount = lineText(QStringLiteral("数量"));
-    d.target.sid = lineModel_->columnOf(QStringLiteral("SID")) >= 0 ? lineId(QStringLiteral("SID"))
-                                                                     : 0;
+    d.target.sid =
+        lineModel_->columnOf(QStringLiteral("SID")) >= 0 ? lineId(QStringLiteral("SID")) : 0;
     d.target.table = kind_.kind().lines();
     d.target.rowId = lineId(QStringLiteral("ID"));
     d.target.number = lineText(QStringLiteral("编号"));
@@ -355,24 +364,10 @@ void DocumentQueryWindow::M1Click() {
 }
 
 void DocumentQueryWindow::P2Click() {
-    if (!kind_.editPrice || lineModel_->dataRowCount() == 0 ||
-        !LoginContext::current().canModify())
+    if (!kind_.editPrice || lineModel_->dataRowCount() == 0 || !LoginContext::current().canModify())
         return;
-    ValueDialog d(kind_.priceCaption, QStringLiteral("单价："), this);
-    d.setObjectName(QStringLiteral("TfrmMPrice"));
-    d.setAllowed(QStringLiteral("0-9."));
+    TfrmMPrice d(kind_.priceCaption, kind_.kind(), lineId(QStringLiteral("ID")), this);
     d.setText(lineText(QStringLiteral("单价")));
-    const qint64 id = lineId(QStringLiteral("ID"));
-    d.setSave([this, id](const QString& text) {
-        double price = 0;
-        if (!text.isEmpty() && text != QLatin1String(".")) {
-            bool ok = false;
-            price = text.toDouble(&ok);
-            if (!ok)
-                refuse(QStringLiteral("请输入正确的单价！"));
-        }
-        DocumentCorrection::changePrice(kind_.kind(), id, price);
-    });
     if (d.exec() == QDialog::Accepted)
         myMXRef(selected_);
 }
@@ -381,41 +376,23 @@ void DocumentQueryWindow::R1Click() {
     if (!kind_.editRemark || lineModel_->dataRowCount() == 0 ||
         !LoginContext::current().canModify())
         return;
-    ValueDialog d(kind_.remarkCaption, QStringLiteral("备        注："), this);
-    d.setObjectName(QStringLiteral("TfrmMRemark"));
-    d.setMaxLength(50);
+    TfrmMRemark d(kind_.remarkCaption, kind_.kind(), lineId(QStringLiteral("ID")), this);
     d.setText(lineText(QStringLiteral("备注")));
-    d.addExitButton();
-    const qint64 id = lineId(QStringLiteral("ID"));
-    d.setSave([this, id](const QString& text) {
-        DocumentCorrection::changeRemark(kind_.kind(), id, text);
-    });
     if (d.exec() == QDialog::Accepted)
         myMXRef(selected_);
 }
 
 void DocumentQueryWindow::A1Click() {
-    if (!kind_.addDays || lineModel_->dataRowCount() == 0 ||
-        !LoginContext::current().canModify())
+    if (!kind_.addDays || lineModel_->dataRowCount() == 0 || !LoginContext::current().canModify())
         return;
-    ValueDialog d(QStringLiteral("增加借用天数"), QStringLiteral("增加借用天数："), this);
-    d.setObjectName(QStringLiteral("TfrmAddJYTS"));
-    d.setAllowed(QStringLiteral("0-9"));
+    TfrmAddJYTS d(lineId(QStringLiteral("ID")), this);
     d.setText(RunDefaults::current().theGH);
-    const qint64 id = lineId(QStringLiteral("ID"));
-    d.setSave([id](const QString& text) {
-        bool ok = true;
-        const int days = text.isEmpty() ? 0 : text.toInt(&ok);
-        if (!ok)
-            refuse(QStringLiteral("请输入正确的天数！"));
-        DocumentCorrection::addBorrowDays(id, days);
-    });
     if (d.exec() == QDialog::Accepted)
         myMXRef(selected_);
 }
 
 void DocumentQueryWindow::convert(const QString& windowClass) {
-    if (selected_.isEmpty() || !entryAccess() || !entryAccess()(windowClass))
+    if (selected_.isEmpty() || !entryAccess() || !entryAccess()(this, windowClass))
         return;
     // The request converted is the header list's current row, which also
     // becomes the selected one, so the warning and the entry window name

@@ -27,13 +27,13 @@ public:
     // Prints a document (the kind's print function); replaceable in tests.
     using Printer = std::function<void(QWidget*, const QString& table, const QString& number)>;
     static void setPrinter(Printer printer);
-    // Opens an entry window (by class) for a request number: the request
-    // conversion.  Returns false when the user may not open that window.
-    using Converter = std::function<bool(QWidget*, const QString& windowClass,
-                                         const QString& requestNumber)>;
+    // Opens an entry window (by class) for a request number and returns when
+    // it closes: the request conversion.  False when it could not be opened.
+    using Converter =
+        std::function<bool(QWidget*, const QString& windowClass, const QString& requestNumber)>;
     static void setConverter(Converter converter);
     // Whether the user may open an entry window (its menu entry is granted).
-    using EntryAccess = std::function<bool(const QString& windowClass)>;
+    using EntryAccess = std::function<bool(QWidget* from, const QString& windowClass)>;
     static void setEntryAccess(EntryAccess access);
 
     SortableGrid* lineGrid() const { return lineGrid_; }
@@ -48,13 +48,13 @@ public:
     void DBGrid1CellClick(int row);
 
     // The menu commands (they do nothing without a right or a row).
-    void P1Click();       // print the header list's current row
-    void D1Click();       // delete the selected document
-    void D2Click();       // delete the current line
-    void M1Click();       // quantity
-    void P2Click();       // price
-    void R1Click();       // remark
-    void A1Click();       // borrow days
+    void P1Click();                           // print the header list's current row
+    void D1Click();                           // delete the selected document
+    void D2Click();                           // delete the current line
+    void M1Click();                           // quantity
+    void P2Click();                           // price
+    void R1Click();                           // remark
+    void A1Click();                           // borrow days
     void convert(const QString& windowClass); // request -> entry window
 
 protected:

@@ -11,20 +11,30 @@ QueryFilter text(const char* caption, const char* column) {
 QueryFilter pick(const char* caption, In input, const char* column) {
     return {QString::fromUtf8(caption), input, {QString::fromLatin1(column)}};
 }
-QueryFilter number() { return text("编        号", "theNum"); }
-QueryFilter dates(const char* caption) { return pick(caption, In::Dates, "myDate"); }
-QueryFilter handler() { return pick("经  办  人", In::AllPersons, "theBGPro"); }
-QueryFilter maker() { return pick("制  单  人", In::Users, "theUser"); }
-QueryFilter remark(const char* column = "Remark") { return text("备        注", column); }
+QueryFilter number() {
+    return text("编        号", "theNum");
+}
+QueryFilter dates(const char* caption) {
+    return pick(caption, In::Dates, "myDate");
+}
+QueryFilter handler() {
+    return pick("经  办  人", In::AllPersons, "theBGPro");
+}
+QueryFilter maker() {
+    return pick("制  单  人", In::Users, "theUser");
+}
+QueryFilter remark(const char* column = "Remark") {
+    return text("备        注", column);
+}
 
 SheetColumn col(const char* header, double width, bool text = false) {
     return SheetColumn{QString::fromUtf8(header), width, text, false};
 }
 
 // The line columns and widths shared by the kinds with a price.
-const ColumnWidths lineWidthsWithPrice = {{"编号", 86},   {"物品编码", 100}, {"物品分类", 100},
+const ColumnWidths lineWidthsWithPrice = {{"编号", 86},      {"物品编码", 100}, {"物品分类", 100},
                                           {"物品名称", 200}, {"规格型号", 100}, {"单价", 60},
-                                          {"数量", 60},   {"金额", 80},      {"备注", 100}};
+                                          {"数量", 60},      {"金额", 80},      {"备注", 100}};
 
 // Purchase-in and return-out differ only in names.
 QueryKind supplierKind(const char* code, const char* header, const char* dateCaption,
@@ -61,9 +71,9 @@ QueryKind supplierKind(const char* code, const char* header, const char* dateCap
                  maker(),
                  {QStringLiteral("备        注"), In::Text, {h + QStringLiteral(".Remark")}}};
     k.editCount = k.editPrice = k.editRemark = true;
-    k.exportColumns = {col("编号", 10, true),  col(dateTitle, 10, true), col("供应商", 20),
-                       col(personTitle, 10),  col("经办人", 10),         col(storageTitle, 10),
-                       col("制单人", 10),      col("备注", 30)};
+    k.exportColumns = {col("编号", 10, true), col(dateTitle, 10, true), col("供应商", 20),
+                       col(personTitle, 10),  col("经办人", 10),        col(storageTitle, 10),
+                       col("制单人", 10),     col("备注", 30)};
     k.landscape = true;
     return k;
 }
@@ -89,15 +99,16 @@ QList<QueryKind> build() {
     sq.headerFrom = "from USQ ";
     sq.storageRestriction = false;
     sq.headerWidths = {{"编号", 86}, {"备注", 300}};
-    sq.lineSql = "select USQ_Bill.theNum as 编号,UArticle.theNum as 物品编码,AType as 物品分类,"
-                 "AName as 物品名称,AStandard as 规格型号,AUnit as 单位,USQ_Bill.APrice as 单价,"
-                 "theCount as 数量,(USQ_Bill.APrice*theCount) as 金额,theCG as 已购数量, "
-                 "theLY as 已领数量, theJY as 已借数量,USQ_Bill.Remark as 备注,AID,USQ_Bill.ID AS ID "
-                 "from USQ_Bill INNER JOIN UArticle ON USQ_Bill.AID=UArticle.ID"
-                 " Where USQ_Bill.theNum=? AND (USQ_Bill.theDel=0)";
-    sq.lineWidths = {{"编号", 86},    {"物品编码", 100}, {"物品分类", 100}, {"物品名称", 200},
+    sq.lineSql =
+        "select USQ_Bill.theNum as 编号,UArticle.theNum as 物品编码,AType as 物品分类,"
+        "AName as 物品名称,AStandard as 规格型号,AUnit as 单位,USQ_Bill.APrice as 单价,"
+        "theCount as 数量,(USQ_Bill.APrice*theCount) as 金额,theCG as 已购数量, "
+        "theLY as 已领数量, theJY as 已借数量,USQ_Bill.Remark as 备注,AID,USQ_Bill.ID AS ID "
+        "from USQ_Bill INNER JOIN UArticle ON USQ_Bill.AID=UArticle.ID"
+        " Where USQ_Bill.theNum=? AND (USQ_Bill.theDel=0)";
+    sq.lineWidths = {{"编号", 86},      {"物品编码", 100}, {"物品分类", 100}, {"物品名称", 200},
                      {"规格型号", 100}, {"单价", 60},      {"数量", 60},      {"金额", 80},
-                     {"已购数量", 60}, {"已领数量", 60},  {"已借数量", 60},  {"备注", 100}};
+                     {"已购数量", 60},  {"已领数量", 60},  {"已借数量", 60},  {"备注", 100}};
     sq.lineHidden = {"AID", "ID"};
     sq.filters = {number(),
                   dates("申请日期"),
@@ -114,7 +125,7 @@ QList<QueryKind> build() {
     sq.refreshHeaderAfterLineDelete = true;
     sq.exportTitle = "申请表";
     sq.exportColumns = {col("编号", 10, true), col("申请日期", 10, true), col("部门名称", 10),
-                        col("申请人", 10),      col("经办人", 10),          col("制单人", 10),
+                        col("申请人", 10),     col("经办人", 10),         col("制单人", 10),
                         col("备注", 10)};
     all << sq;
 
@@ -162,7 +173,7 @@ QList<QueryKind> build() {
     ly.remarkCaption = "领用明细备注";
     ly.exportTitle = "领用表";
     ly.exportColumns = {col("编号", 10, true), col("领用日期", 10, true), col("部门名称", 10),
-                        col("领用人", 10),      col("经办人", 10),          col("制单人", 10),
+                        col("领用人", 10),     col("经办人", 10),         col("制单人", 10),
                         col("备注", 10)};
     all << ly;
 
@@ -198,9 +209,9 @@ QList<QueryKind> build() {
     jy.hasLinesMessage = "当前选中借用出库单 有明细信息，不能删除！";
     jy.remarkCaption = "借用明细备注";
     jy.exportTitle = "借用表";
-    jy.exportColumns = {col("编号", 10, true), col("借用日期", 10, true), col("部门名称", 10),
-                        col("借用人", 10),      col("审批人", 10),          col("经办人", 10),
-                        col("制单人", 10),      col("备注", 40)};
+    jy.exportColumns = {
+        col("编号", 10, true), col("借用日期", 10, true), col("部门名称", 10), col("借用人", 10),
+        col("审批人", 10),     col("经办人", 10),         col("制单人", 10),   col("备注", 40)};
     jy.landscape = true;
     all << jy;
 
@@ -221,13 +232,13 @@ QList<QueryKind> build() {
     gh.lineWidths = {{"编号", 86},      {"物品编码", 100}, {"物品分类", 100}, {"物品名称", 200},
                      {"规格型号", 100}, {"数量", 60},      {"备注", 220}};
     gh.lineHidden = {"AID", "SID", "ID", "JYID", "JYT"};
-    gh.filters = {number(), dates("归还日期"), pick("归  还  人", In::AllPersons, "theGHPro"),
-                  handler(), maker(), remark()};
+    gh.filters = {number(),  dates("归还日期"), pick("归  还  人", In::AllPersons, "theGHPro"),
+                  handler(), maker(),           remark()};
     gh.numberNotice = "当前选中归还单编号为 ";
     gh.hasLinesMessage = "当前选中归还单 有明细信息，不能删除！";
     gh.exportTitle = "归还表";
     gh.exportColumns = {col("编号", 10, true), col("归还日期", 10, true), col("归还人", 10),
-                        col("经办人", 10),      col("制单人", 10),          col("备注", 20)};
+                        col("经办人", 10),     col("制单人", 10),         col("备注", 20)};
     all << gh;
 
     QueryKind db;
@@ -255,7 +266,7 @@ QList<QueryKind> build() {
     db.refreshHeaderAfterLineDelete = true;
     db.exportTitle = "调拨表";
     db.exportColumns = {col("编号", 10, true), col("调拨日期", 10, true), col("调拨仓库", 10),
-                        col("入库仓库", 10),    col("经办人", 10),          col("制单人", 10),
+                        col("入库仓库", 10),   col("经办人", 10),         col("制单人", 10),
                         col("备注", 10)};
     all << db;
 
@@ -303,7 +314,8 @@ QList<QueryKind> build() {
     for (QueryKind& k : all) {
         const DocumentKind& d = k.kind();
         k.windowClass = d.queryWindow;
-        k.caption = k.code == QLatin1String("gh") ? QStringLiteral("归还入库单查询") : d.queryCaption;
+        k.caption =
+            k.code == QLatin1String("gh") ? QStringLiteral("归还入库单查询") : d.queryCaption;
         k.printEntry = QStringLiteral("打印%1 &P").arg(d.caption);
         k.deleteEntry = QStringLiteral("删除%1 &D").arg(d.caption);
     }
@@ -311,7 +323,9 @@ QList<QueryKind> build() {
 }
 } // namespace
 
-const DocumentKind& QueryKind::kind() const { return *DocumentKind::byCode(code); }
+const DocumentKind& QueryKind::kind() const {
+    return *DocumentKind::byCode(code);
+}
 
 const QList<QueryKind>& QueryKind::all() {
     static const QList<QueryKind> kinds = build();

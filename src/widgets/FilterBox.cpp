@@ -57,7 +57,10 @@ QComboBox* FilterBox::addChoice(const QString& key, int row, int slot, QAbstract
     if (model)
         box->setModel(model);
     box->setCurrentIndex(-1);
-    box->setMinimumWidth(100);
+    // Sized by a fixed width, not by measuring every entry (thousands of
+    // persons on a large organisation's file).
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
     grid_->addWidget(box, row, slot * 2 + 1);
     inputs_[key] = {box};
     connect(box, &QComboBox::activated, this, [this, key] { userEdit(key); });

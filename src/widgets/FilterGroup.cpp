@@ -79,8 +79,8 @@ SqlCondition FilterGroup::condition() const {
         for (int s = 0; s < places; ++s) {
             // One input fills every slot (a text searched in two columns);
             // a range gives one value per slot.
-            const QString v = f.match == ListFilter::Match::Range ? values.value(s)
-                                                                   : values.value(0);
+            const QString v =
+                f.match == ListFilter::Match::Range ? values.value(s) : values.value(0);
             params << (f.match == ListFilter::Match::Contains ? Dialect::contains(v) : v);
         }
         out.add(f.piece, params);

@@ -82,7 +82,9 @@ ListWindow::~ListWindow() {
     model_->setQuery(nullptr);
 }
 
-QLabel* ListWindow::statusLabel(int i) const { return statusLabels_.value(i); }
+QLabel* ListWindow::statusLabel(int i) const {
+    return statusLabels_.value(i);
+}
 
 void ListWindow::setExport(SheetLayout layout, QStringList columns) {
     exportLayout_ = std::move(layout);

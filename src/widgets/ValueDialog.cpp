@@ -40,9 +40,13 @@ void ValueDialog::setAllowed(const QString& characterClass) {
         QRegularExpression(QStringLiteral("[%1]*").arg(characterClass)), box_));
 }
 
-void ValueDialog::setMaxLength(int length) { box_->setMaxLength(length); }
+void ValueDialog::setMaxLength(int length) {
+    box_->setMaxLength(length);
+}
 
-void ValueDialog::setText(const QString& text) { box_->setText(text); }
+void ValueDialog::setText(const QString& text) {
+    box_->setText(text);
+}
 
 void ValueDialog::addExitButton() {
     exitButton_ = new QPushButton(QStringLiteral("退出"), this);

@@ -90,8 +90,9 @@ private slots:
         DM().db().exec("UPDATE UWare SET WCount = 7 WHERE AID = 1");
         r = home.run({"check", "--data-dir", home.dataDir()});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains("物品 铅笔（ID 1），仓库 物品仓库（ID 1）：库存 7（1 行），流水合计 5"),
-                 qPrintable(r.err));
+        QVERIFY2(
+            r.err.contains("物品 铅笔（ID 1），仓库 物品仓库（ID 1）：库存 7（1 行），流水合计 5"),
+            qPrintable(r.err));
     }
 
     void backupAndRestoreFromTheCommandLine() {
@@ -136,12 +137,28 @@ private slots:
         QCOMPARE(QDir(home.dataDir() + "/Data").entryList({"db.edb.before-restore-*"}).size(), 1);
     }
 
+    void restoreOntoANewMachine() {
+        AdminHome old;
+        old.makeDataFolder();
+        const QString file = old.path() + "/搬家.edb";
+        DatabaseBackup::backup(old.database(), file, "folder-key");
+        DM().db().close();
+
+        // Another user's home with the same key for its (still empty) data folder.
+        AdminHome fresh;
+        QVERIFY(AppSettings::setDatabaseKey(fresh.dataDir(), "folder-key"));
+        const Run r = fresh.run({"restore", "--data-dir", fresh.dataDir(), file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        DM().db().open(fresh.database(), "folder-key");
+        QCOMPARE(DM().db().scalar("SELECT AName FROM UArticle").toString(), QString("铅笔"));
+    }
+
     void resetPasswordReadsStandardInput() {
         AdminHome home;
         home.makeDataFolder();
         DM().db().close();
-        Run r = home.run({"reset-password", "--data-dir", home.dataDir(), "系统管理员"},
-                         "新密码12\n");
+        Run r =
+            home.run({"reset-password", "--data-dir", home.dataDir(), "系统管理员"}, "新密码12\n");
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(!r.out.contains("新密码12"));
         DM().db().open(home.database(), "folder-key");
@@ -162,8 +179,8 @@ private slots:
         QTest::newRow("no command") << QStringList{} << 2 << "缺少命令";
         QTest::newRow("unknown command") << QStringList{"frob"} << 2 << "未知命令：frob";
         QTest::newRow("backup without file") << QStringList{"backup"} << 2 << "参数不对";
-        QTest::newRow("no database") << QStringList{"check", "--data-dir", "/无此文件夹"} << 1
-                                     << "找不到数据库文件";
+        QTest::newRow("no database")
+            << QStringList{"check", "--data-dir", "/无此文件夹"} << 1 << "找不到数据库文件";
     }
     void usageErrors() {
         QFETCH(QStringList, args);

@@ -1,11 +1,11 @@
 #include "app/CommandRegistry.h"
 #include "app/RegisterWindows.h"
 #include "data/DocumentKind.h"
+#include "documents/OutgoingWindow.h"
 #include "queries/LineListWindow.h"
 #include "TestDatabase.h"
 
 #include <QAbstractButton>
-
 #include <QDialog>
 #include <QtTest>
 #include <memory>
@@ -48,6 +48,17 @@ private slots:
             QVERIFY(list);
             QAbstractButton* late = list->statusButton(LineListWindow::overdue);
             QCOMPARE(late && late->isChecked(), kind.code == QLatin1String("jy"));
+        }
+    }
+
+    // Requisition and borrow out are opened with the request to load.
+    void fromRequest() {
+        for (const char* window : {"TfrmOut_LY", "TfrmOut_JC"}) {
+            std::unique_ptr<QWidget> w(
+                CommandRegistry::instance().create(window, nullptr, "2404180001"));
+            auto* out = qobject_cast<OutgoingWindow*>(w.get());
+            QVERIFY(out);
+            QCOMPARE(out->theSQNum, QStringLiteral("2404180001"));
         }
     }
 };

@@ -46,9 +46,12 @@ private slots:
     void backupFileNameFromWorkDate_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("folder") << "/mnt/备份" << "/mnt/备份/2024-04-19.edb";
-        QTest::newRow("trailing separator") << "/mnt/backup/" << "/mnt/backup/2024-04-19.edb";
-        QTest::newRow("root") << "/" << "/2024-04-19.edb";
+        QTest::newRow("folder") << "/mnt/备份"
+                                << "/mnt/备份/2024-04-19.edb";
+        QTest::newRow("trailing separator") << "/mnt/backup/"
+                                            << "/mnt/backup/2024-04-19.edb";
+        QTest::newRow("root") << "/"
+                              << "/2024-04-19.edb";
     }
     void backupFileNameFromWorkDate() {
         QFETCH(QString, folder);
@@ -114,12 +117,18 @@ private slots:
     void restoreRefusesWhatIsNoBackup_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("zero bytes") << "empty" << "空文件";
-        QTest::newRow("another key") << "key" << "另一个密码";
-        QTest::newRow("plain SQLite file") << "plain" << "不能用本程序的数据库密码打开";
-        QTest::newRow("newer schema") << "newer" << "更新版本的程序";
-        QTest::newRow("without core tables") << "core" << "缺少数据表 SUnit";
-        QTest::newRow("missing file") << "missing" << "找不到文件";
+        QTest::newRow("zero bytes") << "empty"
+                                    << "空文件";
+        QTest::newRow("another key") << "key"
+                                     << "另一个密码";
+        QTest::newRow("plain SQLite file") << "plain"
+                                           << "不能用本程序的数据库密码打开";
+        QTest::newRow("newer schema") << "newer"
+                                      << "更新版本的程序";
+        QTest::newRow("without core tables") << "core"
+                                             << "缺少数据表 SUnit";
+        QTest::newRow("missing file") << "missing"
+                                      << "找不到文件";
     }
     void restoreRefusesWhatIsNoBackup() {
         QFETCH(QString, kind);
@@ -193,13 +202,43 @@ private slots:
                  QFileDevice::Permissions());
     }
 
+    void restoreOverADatabaseThatNoLongerOpens() {
+        TestDatabase t;
+        QTemporaryDir out;
+        const QString file = out.path() + "/2024-04-18.edb";
+        DatabaseBackup::backup(t.path(), file, TestDatabase::key());
+        t.db().close();
+        // A damaged file and the log a crash left beside it.
+        QFile damaged(t.path());
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        QFile log(t.path() + "-wal");
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(QByteArray(4096, 'y'));
+        log.close();
+
+        const QString kept =
+            DatabaseBackup::restore(t.db(), t.path(), file, TestDatabase::key(), restoreTime);
+        // Both stay together under the kept name; the restored file opens.
+        QCOMPARE(QFileInfo(kept).size(), 4096);
+        QCOMPARE(QFileInfo(kept + "-wal").size(), 4096);
+        QVERIFY(!QFileInfo::exists(t.path() + "-wal"));
+        QCOMPARE(DatabaseBackup::problemWith(t.path(), TestDatabase::key()), QString());
+
+        // A data folder without a database (a new machine) takes the backup as it is.
+        QFile::remove(t.path());
+        QCOMPARE(DatabaseBackup::restore(t.db(), t.path(), file, TestDatabase::key(), restoreTime),
+                 QString());
+        QCOMPARE(DatabaseBackup::problemWith(t.path(), TestDatabase::key()), QString());
+    }
+
     void clearingEmptiesTheTickedGroups_data() {
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QStringList>("emptied");
         QTest::addColumn<QStringList>("kept");
         QTest::newRow("documents keep stock")
-            << QStringList{"采购单", "领用单"}
-            << QStringList{"UIn_CG", "UIn_CG_Bill", "UOut_LY"}
+            << QStringList{"采购单", "领用单"} << QStringList{"UIn_CG", "UIn_CG_Bill", "UOut_LY"}
             << QStringList{"UWare", "UWList", "SStorage", "SLW", "UOut_JC", "UArticle"};
         QTest::newRow("warehouses take grants along")
             << QStringList{"库存"} << QStringList{"SStorage", "UWare", "UWList", "SLW"}

@@ -24,7 +24,7 @@ using namespace docfixture;
 
 namespace {
 
-std::unique_ptr<OutgoingWindow> window(const QString& code) {
+std::unique_ptr<OutgoingWindow> window(const QString& code, const QString& request = QString()) {
     std::unique_ptr<OutgoingWindow> w;
     if (code == "ly")
         w = std::make_unique<TfrmOut_LY>();
@@ -34,6 +34,7 @@ std::unique_ptr<OutgoingWindow> window(const QString& code) {
         w = std::make_unique<TfrmOut_TH>();
     else
         w = std::make_unique<TfrmOut_BS>();
+    w->theSQNum = request;
     w->show(); // loads the warehouse list and the defaults
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get()))
@@ -158,7 +159,12 @@ private slots:
         w->remarkBox()->setText("月度");
         putLine(*w, 1, s.item, "4", QString::number(s.requestLine));
         putLine(*w, 2, other, "3"); // all of it
+        QStringList printed;
+        EntryWindow::setPrinter([&](QWidget*, const DocumentKind& kind, const QString& number) {
+            printed << kind.printFunction << number;
+        });
         w->BitBtn1Click();
+        EntryWindow::setPrinter({});
         QCOMPARE(prompt->lastText(), success);
 
         const DocumentKind& doc = *w->kind().document;
@@ -182,6 +188,7 @@ private slots:
         const RowSet header = db.query(QStringLiteral("select * from %1").arg(doc.header));
         QCOMPARE(header.count(), 1);
         QCOMPARE(ledgerRows.text(1, "theNum"), header.text(0, "theNum"));
+        QCOMPARE(printed, QStringList({doc.printFunction, header.text(0, "theNum")}));
         QCOMPARE(header.text(0, "Remark"), QStringLiteral("月度"));
         QCOMPARE(header.text(0, "SName"),
                  db.scalar("select SName from SStorage where ID=1").toString());
@@ -322,6 +329,47 @@ private slots:
         putLine(*w, 1, s.item, "1");
         w->BitBtn1Click();
         QCOMPARE(prompt->lastText(), QStringLiteral("出库仓库 不能为空！请选择 入库仓库！"));
+    }
+
+    void requestLoading_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("requisition") << "ly"
+                                     << "theLY";
+        QTest::newRow("borrow") << "jy"
+                                << "theJY";
+    }
+    // A request opened into requisition or borrow out: its people, remark
+    // and lines with the stock of the chosen warehouse; saving it raises
+    // the request lines by what went out.
+    void requestLoading() {
+        QFETCH(QString, code);
+        QFETCH(QString, link);
+        TestDatabase t;
+        Database& db = t.db();
+        const Sample s = sample(db);
+        db.exec("insert into USQ(theNum, theSQPro, theBGPro, DName, Remark, myDate, theDate, "
+                "theUser, theDel) values('2404180001', '张三', '钱七', '仓储部', '开学', "
+                "'2024-04-18', '2024-04-18', '系统管理员', 0)");
+        auto w = window(code, "2404180001");
+        const EntryKind& k = w->kind();
+        QCOMPARE(edit(*w, w->outgoing().persons.first().field)->text(), QStringLiteral("张三"));
+        QCOMPARE(w->department(), QStringLiteral("仓储部"));
+        QCOMPARE(edit(*w, "handler")->text(), QStringLiteral("钱七"));
+        QCOMPARE(w->remarkBox()->text(), QStringLiteral("开学"));
+        QCOMPARE(w->lines().cell(1, EntryLines::Code), QStringLiteral("0001"));
+        QCOMPARE(w->lines().cell(1, EntryLines::Count), QStringLiteral("8"));
+        QCOMPARE(w->lines().itemId(1), QString::number(s.item));
+        QCOMPARE(w->lines().cell(1, k.stockColumn), QStringLiteral("10"));
+        QCOMPARE(w->lines().cell(1, k.requestColumn), QString::number(s.requestLine));
+        if (k.daysColumn >= 0)
+            QCOMPARE(w->lines().cell(1, k.daysColumn), QStringLiteral("7"));
+        QVERIFY(!w->lines().hasItem(2));
+        w->BitBtn1Click();
+        QCOMPARE(prompt->lastText(), w->kind().successMessage);
+        QCOMPARE(db.scalar(QStringLiteral("select %1 from USQ_Bill").arg(link)).toDouble(), 8.0);
+        QCOMPARE(stock(db, s.item, 1), 2.0);
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
     // Borrow days: the default comes with the item the lookup takes; each

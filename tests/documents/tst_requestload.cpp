@@ -51,10 +51,12 @@ private slots:
 
         EntryLines lines(EntryKind::of("cg"));
         lines.setCurrent(2, EntryLines::Code);
-        QCOMPARE(RequestLoad::fill(lines, r, [](const RequestLoad::Line& l) {
-                     return QHash<int, QString>{{EntryLines::Remark, l.remark + "!"}};
-                 }),
-                 0);
+        QCOMPARE(
+            RequestLoad::fill(lines, r,
+                              [](const RequestLoad::Line& l) {
+                                  return QHash<int, QString>{{EntryLines::Remark, l.remark + "!"}};
+                              }),
+            0);
         QStringList second;
         for (int c = 1; c <= 10; ++c)
             second << lines.cell(3, c);

@@ -1,11 +1,12 @@
 #pragma once
 
 // Saved documents of every kind written as the save writes them (header,
-// line, stock, ledger), and the check that stock agrees with the ledger.
+// line, stock, ledger).
 
 #include "data/Database.h"
 #include "data/DocumentCorrection.h"
 #include "data/DocumentKind.h"
+#include "data/StockLedgerCheck.h"
 #include "data/TfrmDM.h"
 
 #include <QStringList>
@@ -105,22 +106,6 @@ inline double stock(Database& db, qint64 item, qint64 sid) {
 
 inline qint64 ledgerRows(Database& db) {
     return db.scalar("select count(*) from UWList").toLongLong();
-}
-
-// (item, warehouse) pairs whose stock differs from the ledger: the sum of
-// its movements, and the stock figure of its last row.
-inline QStringList stockLedgerMismatches(Database& db) {
-    QStringList out;
-    const RowSet rs = db.query(
-        "SELECT w.AID, w.SID, w.WCount, "
-        "(SELECT sum(theIn - theOut) FROM UWList l WHERE l.AID=w.AID AND l.SID=w.SID) AS moved, "
-        "(SELECT KCCount FROM UWList l WHERE l.AID=w.AID AND l.SID=w.SID "
-        " ORDER BY l.ID DESC LIMIT 1) AS last FROM UWare w");
-    for (int i = 0; i < rs.count(); ++i)
-        if (rs.number(i, "WCount") != rs.number(i, "moved") ||
-            rs.number(i, "WCount") != rs.number(i, "last"))
-            out << rs.text(i, "AID") + "/" + rs.text(i, "SID");
-    return out;
 }
 
 } // namespace corrfixture

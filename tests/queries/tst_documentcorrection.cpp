@@ -1,5 +1,7 @@
 #include "CorrectionFixture.h"
+#include "ScriptedPrompt.h"
 #include "TestDatabase.h"
+#include "widgets/TfrmMCount.h"
 #include "data/DatabaseError.h"
 
 #include <QtTest>
@@ -8,7 +10,9 @@ using namespace corrfixture;
 namespace DC = DocumentCorrection;
 
 namespace {
-const DocumentKind& kind(const char* code) { return *DocumentKind::byCode(QLatin1String(code)); }
+const DocumentKind& kind(const char* code) {
+    return *DocumentKind::byCode(QLatin1String(code));
+}
 
 // The ledger rows of a document: type, in, out, stock after.
 QStringList ledger(Database& db, const QString& number) {
@@ -61,7 +65,7 @@ private slots:
             QCOMPARE(db.scalar("select theCount from " + k.lines()).toDouble(), 7.0);
             line.count = 7;
         }
-        QVERIFY(stockLedgerMismatches(db).isEmpty());
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
 
         DC::deleteLine(k, line);
         QCOMPARE(stock(db, s.item, s.main), 100.0);
@@ -72,7 +76,7 @@ private slots:
         QCOMPARE(stock(db, s.item, s.main), 100.0);
         DC::deleteHeader(k, "2404180001");
         QCOMPARE(db.scalar("select theDel from " + k.header).toInt(), 1);
-        QVERIFY(stockLedgerMismatches(db).isEmpty());
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
     void correctionLedgerRowsReverseThenBook_data() {
@@ -122,6 +126,29 @@ private slots:
         QCOMPARE(stock(t.db(), s.item, s.main), to);
     }
 
+    // The quantity dialog as the stock list opens it.
+    void quantityDialogOverwritesStock() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        const Stores s = stores(t.db(), 8);
+        TfrmMCount d("签字笔 修改数量");
+        d.target.aid = s.item;
+        d.target.sid = s.main;
+        d.target.table = "UWare";
+        d.target.rowId = t.db().scalar("select ID from UWare where SID=?", {s.main}).toLongLong();
+        QStringList refreshed;
+        d.onSaved = [&](const QString& n) { refreshed << n; };
+        d.setText("");
+        QVERIFY(!d.BitBtn1Click());
+        QCOMPARE(prompt->lastText(), QString("数量 不能为空！"));
+        QCOMPARE(stock(t.db(), s.item, s.main), 8.0);
+        d.setText("5");
+        QVERIFY(d.BitBtn1Click());
+        QCOMPARE(stock(t.db(), s.item, s.main), 5.0);
+        QCOMPARE(refreshed, QStringList{QString()});
+        QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
+    }
+
     void transferLineDeleteTouchesBothWarehouses() {
         TestDatabase t;
         const Stores s = stores(t.db());
@@ -156,7 +183,7 @@ private slots:
         QCOMPARE(stock(db, s.item, s.main), 84.0);
         DC::deleteLine(kind("jy"), borrow2);
         QCOMPARE(stock(db, s.item, s.main), 94.0);
-        QVERIFY(stockLedgerMismatches(db).isEmpty());
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
     void headerWithLinesIsRefused() {

@@ -13,8 +13,10 @@
 #include "widgets/ListModel.h"
 #include "widgets/SortableGrid.h"
 #include "widgets/TfrmMCount.h"
+#include "widgets/ValueDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,12 +101,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("numbers");
         QTest::newRow("no filter: own warehouse, newest first")
-            << "" << "" << QStringList{"2404180001", "2404160001"};
-        QTest::newRow("number contains") << "theNumCheck" << "0418" << QStringList{"2404180001"};
-        QTest::newRow("supplier by pinyin") << "MNameCheck" << "cgwj"
-                                            << QStringList{"2404180001", "2404160001"};
-        QTest::newRow("quote in remark") << "RemarkCheck" << "O'N" << QStringList{"2404160001"};
-        QTest::newRow("nothing matches") << "RemarkCheck" << "%" << QStringList{};
+            << ""
+            << "" << QStringList{"2404180001", "2404160001"};
+        QTest::newRow("number contains") << "theNumCheck"
+                                         << "0418" << QStringList{"2404180001"};
+        QTest::newRow("supplier by pinyin") << "MNameCheck"
+                                            << "cgwj" << QStringList{"2404180001", "2404160001"};
+        QTest::newRow("quote in remark") << "RemarkCheck"
+                                         << "O'N" << QStringList{"2404160001"};
+        QTest::newRow("nothing matches") << "RemarkCheck"
+                                         << "%" << QStringList{};
     }
     void filtersAndPeriodTotals() {
         QFETCH(QString, tick);
@@ -129,6 +135,37 @@ private slots:
         // every line dated in the pickers' month.
         QCOMPARE(w.statusLabel(1)->text(), QString("数量：18"));
         QCOMPARE(w.statusLabel(2)->text(), QString("金额：36"));
+    }
+
+    void departmentListsItsPersons() {
+        TestDatabase t;
+        ScriptedPrompt::install();
+        t.db().exec("insert into SDepartment(DName, Remark, thePY) values('财务部', '', ''), "
+                    "('行政部', '', '')");
+        t.db().exec("insert into SPerson(DName, PName, thePY) values('财务部', '张三', ''), "
+                    "('行政部', '李四', ''), ('财务部', '王五', '')");
+        DocumentQueryWindow w(*QueryKind::byCode("ly"));
+        w.show();
+        auto* department = w.findChild<QComboBox*>("DNameCheckBox");
+        auto* person = w.findChild<QComboBox*>("theLYProCheckBox");
+        QCOMPARE(person->count(), 0); // empty until a department is chosen
+        department->setCurrentText("财务部");
+        emit department->activated(department->currentIndex());
+        QVERIFY(w.filterBox()->tick("DNameCheck")->isChecked());
+        QStringList names;
+        for (int i = 0; i < person->count(); ++i)
+            names << person->itemText(i);
+        QCOMPARE(names, (QStringList{"张三", "王五"}));
+    }
+
+    // Return-out ticks nothing by itself: the user ticks.
+    void returnOutTicksNothingByItself() {
+        TestDatabase t;
+        ScriptedPrompt::install();
+        DocumentQueryWindow w(*QueryKind::byCode("th"));
+        w.show();
+        type(w.findChild<QLineEdit*>("theNumCheckEdit"), "0418");
+        QVERIFY(!w.filterBox()->tick("theNumCheck")->isChecked());
     }
 
     void dateRangeIsInclusive() {
@@ -187,7 +224,7 @@ private slots:
         QVERIFY(seven.ran());
         QCOMPARE(w.lineModel()->text(0, "数量"), QString("3"));
         QCOMPARE(stock(t.db(), p.s.item, p.s.main), before - 4);
-        QVERIFY(stockLedgerMismatches(t.db()).isEmpty());
+        QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
 
         // The header with lines is refused; its line goes after two answers.
         action(w.headerMenu(), "D1")->trigger();
@@ -202,9 +239,135 @@ private slots:
         prompt->answers = {true};
         action(w.headerMenu(), "D1")->trigger();
         QCOMPARE(prompt->texts().mid(prompt->texts().size() - 2),
-                 (QStringList{"当前选中采购入库单编号为 2404180001", "确认要删除吗？该删除将不可恢复！"}));
+                 (QStringList{"当前选中采购入库单编号为 2404180001",
+                              "确认要删除吗？该删除将不可恢复！"}));
         QCOMPARE(column(w.model(), "编号"), QStringList{"2404160001"});
-        QVERIFY(stockLedgerMismatches(t.db()).isEmpty());
+        QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
+    }
+
+    // A request converted before warns and still opens the entry window,
+    // with the number of the request under the cursor.
+    void requestConversion_data() {
+        QTest::addColumn<QString>("converted"); // the line column already set
+        QTest::addColumn<QString>("entry");     // the conversion's window
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("fresh purchase") << ""
+                                        << "cg" << true << QStringList{};
+        QTest::newRow("bought before")
+            << "theCG"
+            << "cg" << true << QStringList{"申请单 2404180001 已转采购单！"};
+        QTest::newRow("taken before")
+            << "theLY"
+            << "ly" << true << QStringList{"申请单 2404180001 已转领用单！"};
+        QTest::newRow("lent before, asked for purchase") << "theJY"
+                                                         << "cg" << true << QStringList{};
+        QTest::newRow("not granted") << "theJY"
+                                     << "jy" << false << QStringList{};
+    }
+    void requestConversion() {
+        QFETCH(QString, converted);
+        QFETCH(QString, entry);
+        QFETCH(bool, granted);
+        QFETCH(QStringList, shown);
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        const Stores s = stores(t.db());
+        document(t.db(), *DocumentKind::byCode("sq"), s, "2404180001", 3);
+        if (!converted.isEmpty())
+            t.db().exec(QStringLiteral("update USQ_Bill set %1=2").arg(converted));
+        QStringList opened;
+        DocumentQueryWindow::setEntryAccess([&](QWidget*, const QString&) { return granted; });
+        DocumentQueryWindow::setConverter([&](QWidget*, const QString& w, const QString& n) {
+            opened << w + " " + n;
+            return true;
+        });
+        DocumentQueryWindow w(*QueryKind::byCode("sq"));
+        w.show();
+        w.queryButton()->click();
+        w.DBGrid1CellClick(0);
+        w.convert(DocumentKind::byCode(entry)->windowClass);
+        QCOMPARE(prompt->texts(), shown);
+        QCOMPARE(opened, granted
+                             ? QStringList{DocumentKind::byCode(entry)->windowClass + " 2404180001"}
+                             : QStringList{});
+        DocumentQueryWindow::setEntryAccess(nullptr);
+        DocumentQueryWindow::setConverter(nullptr);
+    }
+
+    // The dialogs that change a line without touching stock.
+    void lineDialogs_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("shown"); // the box's text on opening
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("price") << "cg"
+                               << "P2"
+                               << "TfrmMPrice"
+                               << "2"
+                               << "3.5"
+                               << "APrice"
+                               << "3.5";
+        QTest::newRow("price emptied") << "th"
+                                       << "P2"
+                                       << "TfrmMPrice"
+                                       << "2"
+                                       << "."
+                                       << "APrice"
+                                       << "0";
+        QTest::newRow("remark with a quote") << "ly"
+                                             << "R1"
+                                             << "TfrmMRemark"
+                                             << ""
+                                             << "O'Neil"
+                                             << "Remark"
+                                             << "O'Neil";
+        QTest::newRow("days added") << "jy"
+                                    << "A1"
+                                    << "TfrmAddJYTS"
+                                    << "30"
+                                    << "5"
+                                    << "theGH"
+                                    << "35";
+    }
+    void lineDialogs() {
+        QFETCH(QString, code);
+        QFETCH(QString, entry);
+        QFETCH(QString, dialog);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        TestDatabase t;
+        ScriptedPrompt::install();
+        RunDefaults::current().theGH = "30";
+        const QueryKind& q = *QueryKind::byCode(code);
+        const Stores s = stores(t.db());
+        LoginContext::current().UserStorages = QStringList{"总库"};
+        document(t.db(), q.kind(), s, "2404180001", 4);
+        if (code == "jy")
+            t.db().exec("update UOut_JC_Bill set theGH=30");
+        const double before = stock(t.db(), s.item, s.main);
+        DocumentQueryWindow w(q);
+        w.show();
+        w.queryButton()->click();
+        w.DBGrid1CellClick(0);
+        ModalAnswer answer([&](QWidget* d) {
+            auto* v = qobject_cast<ValueDialog*>(d);
+            if (!v || v->objectName() != dialog || v->box()->text() != shown)
+                return false;
+            v->box()->clear();
+            type(v->box(), typed);
+            return v->BitBtn1Click();
+        });
+        action(w.lineMenu(), qPrintable(entry))->trigger();
+        QVERIFY(answer.ran());
+        QCOMPARE(t.db().scalar("select " + column + " from " + q.kind().lines()).toString(),
+                 stored);
+        QCOMPARE(stock(t.db(), s.item, s.main), before);
     }
 
     void withoutRightsCommandsDoNothing() {

@@ -60,8 +60,8 @@ private slots:
         QTest::newRow("quote") << "name" << QStringList{"'"} << QStringList{"O'Neil"};
         QTest::newRow("percent literal") << "name" << QStringList{"100%"} << QStringList{"100%纸"};
         QTest::newRow("underscore literal") << "name" << QStringList{"a_b"} << QStringList{"a_b"};
-        QTest::newRow("range inclusive") << "day" << QStringList{"2024-04-02", "2024-04-03"}
-                                         << QStringList{"物品2", "物品1"};
+        QTest::newRow("range inclusive")
+            << "day" << QStringList{"2024-04-02", "2024-04-03"} << QStringList{"物品2", "物品1"};
         QTest::newRow("equal") << "id" << QStringList{"3"} << QStringList{"物品3"};
     }
     void filtersBindTheirInput() {
@@ -114,8 +114,7 @@ private slots:
         q.run();
         QCOMPARE(q.count(), 450);
         // Exact over every row although only the first page is read.
-        QCOMPARE(q.statusTexts(),
-                 (QStringList{"记录：450", "数量：101475", "金额：202950"}));
+        QCOMPARE(q.statusTexts(), (QStringList{"记录：450", "数量：101475", "金额：202950"}));
         ListModel m;
         m.setQuery(&q);
         QCOMPARE(m.rowCount(), 200);
@@ -170,10 +169,17 @@ private slots:
         } // rolled back
         RowSet next = c.fetch(10);
         QCOMPARE(next.integer(0, "ID"), 21);
+        {
+            // A write committed while the statement is open.
+            Transaction tx(t.db());
+            t.db().exec("UPDATE TList SET Qty = Qty + 1 WHERE ID = 45");
+            tx.commit();
+        }
+        QCOMPARE(c.fetch(1).integer(0, "ID"), 31);
         t.db().checkpoint();
         RowSet rest = c.fetchAll();
-        QCOMPARE(rest.count(), 20);
-        QCOMPARE(rest.integer(0, "ID"), 31);
+        QCOMPARE(rest.count(), 19);
+        QCOMPARE(rest.integer(0, "ID"), 32);
         QVERIFY(c.atEnd());
         QCOMPARE(c.delivered(), 50);
     }

@@ -11,3 +11,6 @@ INSERT INTO UArticle(theNum, AType, AName, AStandard, AUnit, APrice, FJCount, Re
 INSERT INTO UArticle(theNum, AType, AName, AStandard, AUnit, APrice, FJCount, Remark, YJMin, YJMax, theYJ, thePY, theDate) VALUES('2612020001', '劳保用品', '安全帽', 'ABS 黄色', '顶', 45, 0, '', 9, 99, '否', 'AQM', '2026-12-02')
 INSERT INTO UArticle(theNum, AType, AName, AStandard, AUnit, APrice, FJCount, Remark, YJMin, YJMax, theYJ, thePY, theDate) VALUES('2612020002', '工具', '数字万用表', 'UT39A', '台', 158, 2, '附表笔一副', 9, 99, '是', 'SZWYB', '2026-12-02')
 INSERT INTO UAccessory(AID, theName, theCount, Remark) VALUES(3, '收纳袋', 1, '')
+INSERT INTO UMerchant(MName, MPhone, MProson, MAddress, Remark, thePY) VALUES('北京晨光文具有限公司', '010-82345678', '刘经理', '北京市海淀区学院路', '', 'BJCGWJYXGS')
+INSERT INTO USQ(theNum, theUser, myDate, theSQPro, theBGPro, Remark, theDate, DName, theDel) VALUES('2612100001', '系统管理员', '2026-12-10', '王强', '赵丽华', '十二月办公用品补充', '2026-12-10', '行政部', 0)
+INSERT INTO USQ_Bill(theNum, AID, APrice, theCount, Remark, myID, theDel, theCG, theLY, theJY) VALUES('2612100001', 1, 23.5, 20, '', 1, 0, 0, 0, 0), ('2612100001', 2, 1.8, 50, '黑色', 2, 0, 0, 0, 0), ('2612100001', 4, 45, 6, '新员工', 3, 0, 0, 0, 0)

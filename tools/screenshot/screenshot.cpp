@@ -3,7 +3,9 @@
 // window, the main window, or a registered window opened from the menu.
 //
 //   lansui_screenshot --data-dir DIR --out FILE.png [--login] [--window TfrmX]
+//                     [--option TEXT] (the window's preset choice, e.g. a request number)
 //                     [--sql FILE]   (statements, one per line, run before opening)
+// A modal window is grabbed while it shows.
 //   lansui_screenshot --emblem DIR   (draws the program's icon pictures into DIR)
 
 #include "app/AppLook.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QScreen>
@@ -33,9 +36,10 @@ int main(int argc, char* argv[]) {
     QCommandLineOption out("out", "picture file", "FILE");
     QCommandLineOption login("login", "grab the login window");
     QCommandLineOption window("window", "open this window first", "NAME");
+    QCommandLineOption option("option", "open the window with this preset choice", "TEXT");
     QCommandLineOption sql("sql", "run these statements first (one per line)", "FILE");
     QCommandLineOption emblem("emblem", "write the icon pictures into this folder", "DIR");
-    p.addOptions({dir, out, login, window, sql, emblem});
+    p.addOptions({dir, out, login, window, option, sql, emblem});
     p.process(app);
     if (p.isSet(emblem)) {
         for (int size : ToolIcons::emblemSizes())
@@ -63,6 +67,15 @@ int main(int argc, char* argv[]) {
     TfrmLogin loginWindow;
     TfrmMain main;
     QWidget* target = &main;
+    // Set before a modal window opens, whose own loop runs until the grab.
+    QTimer::singleShot(800, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        (shown ? shown : target)->grab().save(p.value(out));
+        if (auto* dialog = qobject_cast<QDialog*>(shown))
+            dialog->reject();
+        // Ends the main loop, also when it starts only after the dialog.
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    });
     if (p.isSet(login)) {
         loginWindow.userBox()->setCurrentIndex(0);
         loginWindow.show();
@@ -74,12 +87,10 @@ int main(int argc, char* argv[]) {
         main.applyGrantedCodes(LoginService::grantedMenuCodes());
         main.show();
         main.afterLogin();
-        if (p.isSet(window))
+        if (p.isSet(window) && p.isSet(option))
+            main.openWindow(p.value(window), p.value(option), true);
+        else if (p.isSet(window))
             main.runCommand(p.value(window));
     }
-    QTimer::singleShot(800, [&] {
-        target->grab().save(p.value(out));
-        app.exit(0);
-    });
     return app.exec();
 }

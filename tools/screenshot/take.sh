@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README pictures again: the login window, the main window, the
-# item master and the person editor, on a fresh data folder with the sample
-# rows of sample.sql.  Run from the repository root after building.
+# item master, the person editor and a purchase-in made from a request, on a
+# fresh data folder with the sample rows of sample.sql.  Run from the
+# repository root after building.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 TOOL="${LANSUI_BUILD_DIR:-$ROOT/build}/tools/lansui_screenshot"
@@ -16,3 +17,4 @@ export XDG_CONFIG_HOME="$DATA/config"
 "$TOOL" --data-dir "$DATA/data" --out "$OUT/main-window.png"
 "$TOOL" --data-dir "$DATA/data" --window TfrmArticle_M --out "$OUT/item-master.png"
 "$TOOL" --data-dir "$DATA/data" --window TfrmPerson --out "$OUT/person.png"
+"$TOOL" --data-dir "$DATA/data" --window TfrmIN_CG --option 2612100001 --out "$OUT/purchase-in.png"

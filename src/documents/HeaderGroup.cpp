@@ -1,0 +1,30 @@
+#include "documents/HeaderGroup.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+QGroupBox* headerGroup(QWidget* parent, const QString& title, const HeaderRows& rows) {
+    auto* box = new QGroupBox(title, parent);
+    auto* grid = new QGridLayout(box);
+    for (int r = 0; r < rows.size(); ++r) {
+        int c = 0;
+        for (const auto& cell : rows[r]) {
+            if (!cell.first.isEmpty())
+                grid->addWidget(new QLabel(cell.first, box), r, c);
+            grid->addWidget(cell.second, r, c + 1, 1, rows[r].size() == 1 ? 3 : 1);
+            c += 2;
+        }
+    }
+    return box;
+}
+
+void placeAroundGrid(QWidget* window, QWidget* grid, QWidget* above, QWidget* below) {
+    auto* layout = qobject_cast<QVBoxLayout*>(window->layout());
+    if (!layout)
+        return;
+    layout->insertWidget(0, above);
+    if (below)
+        layout->insertWidget(layout->indexOf(grid) + 1, below);
+}

@@ -1,0 +1,65 @@
+#include "reports/ItemHistorySheet.h"
+
+#include "platform/sheet/SheetWriter.h"
+#include "reports/StockLedger.h"
+
+namespace ItemHistorySheet {
+
+bool write(const QString& path, const Content& content, QString* error) {
+    using Style = SheetWriter::Style;
+    SheetWriter out;
+    if (!out.open(path)) {
+        if (error)
+            *error = out.errorText();
+        return false;
+    }
+    constexpr int lastColumn = 6; // G
+    out.setDocumentTitle(content.title);
+    out.setColumnWidth(0, 4);
+    for (int c = 1; c <= 5; ++c)
+        out.setColumnWidth(c, 10);
+    out.setColumnWidth(6, 20);
+    out.merge(0, 0, lastColumn, content.title, Style::Title);
+    const QStringList itemHeaders = {QStringLiteral("物品名称"), QStringLiteral("规格"),
+                                     QStringLiteral("单位"),     QStringLiteral("单价"),
+                                     QStringLiteral("所在仓库"), QStringLiteral("库存数量")};
+    // Rows go top to bottom (the writer keeps one row in memory).
+    out.writeBlank(1, 0, Style::Header);
+    for (int c = 0; c < itemHeaders.size(); ++c)
+        out.writeText(1, c + 1, itemHeaders[c], Style::Header);
+    out.writeBlank(2, 0, Style::Framed);
+    for (int c = 0; c < itemHeaders.size(); ++c)
+        out.writeText(2, c + 1, content.item.value(c), Style::Framed);
+
+    int row = 3;
+    const QList<StockLedger::HistoryGrid>& grids = StockLedger::historyGrids();
+    for (int g = 0; g < grids.size(); ++g) {
+        const StockLedger::HistoryGrid& grid = grids[g];
+        out.merge(row++, 0, lastColumn, QString(), Style::Framed);
+        out.merge(row++, 0, lastColumn, grid.section, Style::Header);
+        out.writeText(row, 0, QStringLiteral("序号"), Style::Header);
+        for (int c = 0; c < grid.exportColumns.size(); ++c)
+            out.writeText(row, c + 1, grid.exportColumns[c], Style::Header);
+        ++row;
+        const RowSet rows = content.grids.value(g);
+        for (int r = 0; r < rows.count(); ++r, ++row) {
+            out.writeNumber(row, 0, r + 1, Style::FramedCentred);
+            for (int c = 0; c < grid.exportColumns.size(); ++c) {
+                const QString column = grid.exportColumns[c];
+                // Dates stay text; figures are numbers.
+                if (c == 0 || !rows.isNumber(r, rows.columnIndex(column)))
+                    out.writeText(row, c + 1, rows.text(r, column), Style::Framed);
+                else
+                    out.writeNumber(row, c + 1, rows.number(r, column), Style::Framed);
+            }
+        }
+    }
+    if (!out.close()) {
+        if (error)
+            *error = out.errorText();
+        return false;
+    }
+    return true;
+}
+
+} // namespace ItemHistorySheet
