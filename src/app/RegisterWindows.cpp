@@ -27,6 +27,7 @@
 #include "documents/TfrmDB_In.h"
 #include "documents/TfrmIN_CG.h"
 #include "documents/TfrmIn_BY.h"
+#include "documents/EntryLines.h"
 #include "documents/TfrmIn_GH.h"
 #include "documents/TfrmOut_BS.h"
 #include "documents/TfrmOut_JC.h"
@@ -178,6 +179,26 @@ void registerWindows() {
     reg.add("TfrmYLB_DB", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_DB>);
     reg.add("TfrmYLB_BS", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_BS>);
     reg.add("TfrmYLB_BY", CommandRegistry::Kind::Child, makeLineList<TfrmYLB_BY>);
+    // A return started from the borrowing or requisition list: the return-in
+    // window with the returner and the line, closed by its own save.
+    LineListWindow::setReturnStarter([](QWidget* parent, const LineListWindow::ReturnLine& l) {
+        TfrmIn_GH w(parent);
+        w.openWithLine(l.returner,
+                       {{EntryLines::Code, l.code},
+                        {EntryLines::Name, l.name},
+                        {EntryLines::Spec, l.standard},
+                        {EntryLines::Unit, l.unit},
+                        {EntryLines::Price, l.price},
+                        {EntryLines::Count, l.openCount},
+                        {EntryLines::Amount, EntryLines::amount(l.price, l.openCount)},
+                        {9, l.aid},
+                        {10, l.openCount},
+                        {11, l.sid},
+                        {12, l.table},
+                        {13, l.lineId}},
+                       l.tag);
+        return w.exec() == QDialog::Accepted;
+    });
     LineListWindow::setPictureViewer([](QWidget* parent, const QString& caption,
                                         const QString& aid) {
         if (const auto& view = ArticleFileWindows::instance().viewPicture)
