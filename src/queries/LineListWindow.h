@@ -63,6 +63,8 @@ public:
 protected:
     SqlCondition condition() override;
     void afterRef() override;
+    // The strip is the list's own, under its captions (filled in afterRef).
+    void showStatus(const QStringList&) override {}
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -69,7 +69,9 @@ protected:
     virtual SqlCondition condition();
     // After a successful query: the window's own status texts or columns.
     virtual void afterRef() {}
-    void showStatus(const QStringList& texts);
+    // Writes the texts into the status strip, one label each (a window
+    // with a strip of its own replaces this).
+    virtual void showStatus(const QStringList& texts);
 
 private:
     FilterGroup filters_;

@@ -87,6 +87,14 @@ private slots:
             QVERIFY2(w.model()->columnOf(c.source) >= 0, qPrintable(c.source));
         QCOMPARE(w.totalsLabel(0)->text(), k.statusCaptions[0] + "2");
         QCOMPARE(w.totalsLabel(1)->text(), k.statusCaptions[1] + "7");
+        // The strip shows each figure once: under the list's own captions.
+        QCoreApplication::processEvents();
+        int shown = 0;
+        for (QLabel* label : w.findChildren<QLabel*>())
+            if (label->isVisible() && label->parentWidget() == w.totalsLabel(0)->parentWidget() &&
+                !label->text().isEmpty())
+                ++shown;
+        QCOMPARE(shown, int(k.statusCaptions.size()));
         QVERIFY(w.exportButton()->isEnabled());
 
         // Typing a filter ticks it; Enter runs the query.
