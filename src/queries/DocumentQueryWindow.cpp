@@ -129,54 +129,19 @@ void DocumentQueryWindow::buildFilters() {
         default: {
             // Filled when the window is first shown.
             QComboBox* box = filterBox()->addChoice(f.key(), row, slot, nullptr);
-            lookups_.append({box, f.input});
-            if (f.input == QueryFilter::Input::Departments)
-                departmentBox_ = box;
-            if (f.input == QueryFilter::Input::DeptPersons)
-                deptPersonBox_ = box;
+            lookups_.add(box, f.input);
             break;
         }
         }
     }
-    // A department chosen lists its persons in the next box.
-    if (departmentBox_ && deptPersonBox_)
-        connect(departmentBox_, &QComboBox::activated, this, SlotGuard::slot(this, [this] {
-                    deptPersonBox_->setModel(DM().DBComPerson(departmentBox_->currentText()));
-                    deptPersonBox_->setCurrentIndex(-1);
-                }));
+    lookups_.connectDepartments(this);
 }
 
 void DocumentQueryWindow::showEvent(QShowEvent* event) {
     ListWindow::showEvent(event);
     if (!loaded_) {
         loaded_ = true;
-        SlotGuard::run(this, [this] { load(); });
-    }
-}
-
-void DocumentQueryWindow::load() {
-    for (const auto& [box, input] : std::as_const(lookups_)) {
-        QStandardItemModel* model = nullptr;
-        switch (input) {
-        case QueryFilter::Input::AllPersons:
-            model = DM().DBComPersonAll();
-            break;
-        case QueryFilter::Input::Departments:
-            model = DM().DBComDepartment();
-            break;
-        case QueryFilter::Input::Storages:
-            model = DM().DBComStorage();
-            break;
-        case QueryFilter::Input::Users:
-            model = DM().DBComSUser();
-            break;
-        default:
-            break; // the department's persons come with the department
-        }
-        if (model) {
-            box->setModel(model);
-            box->setCurrentIndex(-1);
-        }
+        SlotGuard::run(this, [this] { lookups_.fill(); });
     }
 }
 

@@ -63,7 +63,6 @@ protected:
 private:
     void buildFilters();
     // Fills the lookup boxes (once, when first shown).
-    void load();
     void buildMenus();
     QString periodFrom() const;
     QString periodTo() const;
@@ -77,9 +76,7 @@ private:
     RowSetModel* lineModel_;
     QMenu* headerMenu_;
     QMenu* lineMenu_;
-    QList<QPair<QComboBox*, QueryFilter::Input>> lookups_;
-    QComboBox* departmentBox_ = nullptr;
-    QComboBox* deptPersonBox_ = nullptr;
+    LookupBoxes lookups_;
     bool loaded_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queries/LookupBoxes.h"
+
 #include "data/SqlCondition.h"
 #include "platform/sheet/SheetLayout.h"
 
@@ -14,15 +16,7 @@
 struct DocumentKind;
 
 struct LineListFilter {
-    enum class Input {
-        Text,        // a text box: any of the columns contains the text
-        Dates,       // two date pickers: the range, both ends included
-        Categories,  // the item categories
-        Departments, // the departments
-        DeptPersons, // the persons of the department chosen in the Departments box
-        AllPersons,  // every person
-        Storages,    // the warehouses (only the user's when they have any)
-    };
+    using Input = FilterInput;
     QString key;
     QString caption;
     Input input = Input::Text;

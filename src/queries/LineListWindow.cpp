@@ -125,21 +125,12 @@ void LineListWindow::buildFilters() {
         default: {
             // Filled when the window is first shown.
             QComboBox* box = filterBox()->addChoice(f.key, row, slot, nullptr);
-            lookups_.append({box, f.input});
-            if (f.input == LineListFilter::Input::Departments)
-                departmentBox_ = box;
-            if (f.input == LineListFilter::Input::DeptPersons)
-                personBox_ = box;
+            lookups_.add(box, f.input);
             break;
         }
         }
     }
-    // A department chosen lists its persons in the person box.
-    if (departmentBox_ && personBox_)
-        connect(departmentBox_, &QComboBox::activated, this, SlotGuard::slot(this, [this] {
-                    personBox_->setModel(DM().DBComPerson(departmentBox_->currentText()));
-                    personBox_->setCurrentIndex(-1);
-                }));
+    lookups_.connectDepartments(this);
 }
 
 void LineListWindow::buildStatus() {
@@ -202,37 +193,11 @@ void LineListWindow::showEvent(QShowEvent* event) {
     ListWindow::showEvent(event);
     if (!loaded_) {
         loaded_ = true;
-        SlotGuard::run(this, [this] { load(); });
+        SlotGuard::run(this, [this] { lookups_.fill(); });
     }
     if (queryOnShow_) {
         queryOnShow_ = false;
         queryButton()->click();
-    }
-}
-
-void LineListWindow::load() {
-    for (const auto& [box, input] : std::as_const(lookups_)) {
-        QStandardItemModel* model = nullptr;
-        switch (input) {
-        case LineListFilter::Input::Categories:
-            model = DM().DBComAType();
-            break;
-        case LineListFilter::Input::Departments:
-            model = DM().DBComDepartment();
-            break;
-        case LineListFilter::Input::AllPersons:
-            model = DM().DBComPersonAll();
-            break;
-        case LineListFilter::Input::Storages:
-            model = DM().DBComStorage();
-            break;
-        default:
-            break; // the department's persons come with the department
-        }
-        if (model) {
-            box->setModel(model);
-            box->setCurrentIndex(-1);
-        }
     }
 }
 

@@ -71,16 +71,13 @@ private:
     void buildFilters();
     void buildStatus();
     void buildMenu();
-    void load();
     int currentRow() const;
 
     const LineListKind& kind_;
     QButtonGroup* statusGroup_ = nullptr;
     QMenu* menu_ = nullptr;
     QList<QLabel*> labels_;
-    QList<QPair<QComboBox*, LineListFilter::Input>> lookups_;
-    QComboBox* departmentBox_ = nullptr;
-    QComboBox* personBox_ = nullptr;
+    LookupBoxes lookups_;
     bool loaded_ = false;
     bool listed_ = false;
     bool queryOnShow_ = false;

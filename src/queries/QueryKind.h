@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queries/LookupBoxes.h"
+
 #include "platform/sheet/SheetLayout.h"
 
 #include <QList>
@@ -12,15 +14,7 @@ struct DocumentKind;
 // One filter of a document query window: its tick box caption, what it
 // compares, and the input that feeds it.
 struct QueryFilter {
-    enum class Input {
-        Text,        // a text box: "contains"
-        Dates,       // two date pickers: the date range
-        AllPersons,  // every person
-        DeptPersons, // the persons of the department chosen in the Departments box
-        Departments,
-        Storages, // the user's warehouses
-        Users,
-    };
+    using Input = FilterInput;
     QString caption;
     Input input = Input::Text;
     QStringList columns; // compared columns (two: either may contain the text)

@@ -1,0 +1,56 @@
+#include "queries/LookupBoxes.h"
+
+#include "data/TfrmDM.h"
+#include "widgets/SlotGuard.h"
+
+#include <QComboBox>
+#include <QStandardItemModel>
+
+void LookupBoxes::add(QComboBox* box, FilterInput input) {
+    boxes_.append({box, input});
+    if (input == FilterInput::Departments)
+        departments_ = box;
+    if (input == FilterInput::DeptPersons)
+        deptPersons_ = box;
+}
+
+void LookupBoxes::connectDepartments(QWidget* window) {
+    if (!departments_ || !deptPersons_)
+        return;
+    QComboBox* departments = departments_;
+    QComboBox* persons = deptPersons_;
+    QObject::connect(departments, &QComboBox::activated, window,
+                     SlotGuard::slot(window, [departments, persons] {
+                         persons->setModel(DM().DBComPerson(departments->currentText()));
+                         persons->setCurrentIndex(-1);
+                     }));
+}
+
+void LookupBoxes::fill() {
+    for (const auto& [box, input] : std::as_const(boxes_)) {
+        QStandardItemModel* model = nullptr;
+        switch (input) {
+        case FilterInput::AllPersons:
+            model = DM().DBComPersonAll();
+            break;
+        case FilterInput::Departments:
+            model = DM().DBComDepartment();
+            break;
+        case FilterInput::Storages:
+            model = DM().DBComStorage();
+            break;
+        case FilterInput::Users:
+            model = DM().DBComSUser();
+            break;
+        case FilterInput::Categories:
+            model = DM().DBComAType();
+            break;
+        default:
+            break; // the department's persons come with the department
+        }
+        if (model) {
+            box->setModel(model);
+            box->setCurrentIndex(-1);
+        }
+    }
+}
