@@ -3,6 +3,7 @@
 #include "admin/UserRights.h"
 #include "data/TfrmDM.h"
 #include "platform/Prompt.h"
+#include "widgets/DialogButtons.h"
 #include "widgets/SlotGuard.h"
 
 #include <QGroupBox>
@@ -22,21 +23,14 @@ TfrmLW::TfrmLW(qint64 userId, const QString& userName, QWidget* parent)
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(CheckListBox1);
 
-    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn1->setObjectName(QStringLiteral("saveButton"));
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("exitButton"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch(1);
-    bar->addWidget(BitBtn1);
-    bar->addWidget(BitBtn2);
+    QHBoxLayout* bar = DialogButtons::row(this, QStringLiteral("保存"),
+                                          QStringLiteral("saveButton"), &BitBtn1, &BitBtn2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
     layout->addLayout(bar);
 
     connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { save(); }));
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmLW::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "admin/UserRights.h"
 #include "data/TfrmDM.h"
 #include "platform/Prompt.h"
+#include "widgets/DialogButtons.h"
 #include "widgets/SlotGuard.h"
 
 #include <QCheckBox>
@@ -38,16 +39,11 @@ TfrmLevel::TfrmLevel(qint64 userId, const QString& userName, QWidget* parent)
     CheckBox2 = box(QStringLiteral("修改"), "modifyBox");
     CheckBox3 = box(QStringLiteral("删除"), "deleteBox");
     CheckBox4 = box(QStringLiteral("导出"), "exportBox");
-    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn1->setObjectName(QStringLiteral("saveButton"));
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("exitButton"));
-    auto* bar = new QHBoxLayout;
+    QHBoxLayout* bar = DialogButtons::row(this, QStringLiteral("保存"),
+                                          QStringLiteral("saveButton"), &BitBtn1, &BitBtn2);
+    int at = 0;
     for (QCheckBox* b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
-        bar->addWidget(b);
-    bar->addStretch(1);
-    bar->addWidget(BitBtn1);
-    bar->addWidget(BitBtn2);
+        bar->insertWidget(at++, b);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
@@ -55,7 +51,6 @@ TfrmLevel::TfrmLevel(qint64 userId, const QString& userName, QWidget* parent)
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TfrmLevel::selectAll);
     connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { save(); }));
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmLevel::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "admin/DefaultSettings.h"
 #include "data/TfrmDM.h"
 #include "platform/Prompt.h"
+#include "widgets/DialogButtons.h"
 #include "widgets/SlotGuard.h"
 
 #include <QCheckBox>
@@ -91,21 +92,14 @@ TfrmMRX::TfrmMRX(QWidget* parent) : QDialog(parent) {
     grid->addWidget(CheckBox8, 3, 3, 1, 2);
     grid->addWidget(note(QStringLiteral("打开软件时库存预警提醒。")), 3, 5, 1, 4);
 
-    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn1->setObjectName(QStringLiteral("saveButton"));
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("exitButton"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch(1);
-    bar->addWidget(BitBtn1);
-    bar->addWidget(BitBtn2);
+    QHBoxLayout* bar = DialogButtons::row(this, QStringLiteral("保存"),
+                                          QStringLiteral("saveButton"), &BitBtn1, &BitBtn2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(bar);
 
     connect(BitBtn1, &QPushButton::clicked, this, SlotGuard::slot(this, [this] { save(); }));
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmMRX::showEvent(QShowEvent* event) {

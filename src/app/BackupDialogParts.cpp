@@ -1,6 +1,5 @@
 #include "app/BackupDialogParts.h"
 
-#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -42,20 +41,4 @@ QGroupBox* BackupDialogParts::fileGroup(QWidget* dialog, const QString& title, Q
     row->addWidget(*box, 1);
     row->addWidget(*choose);
     return group;
-}
-
-QHBoxLayout* BackupDialogParts::buttonRow(QDialog* dialog, const QString& action,
-                                          const QString& actionName, QPushButton** actionButton,
-                                          QPushButton** exitButton) {
-    *actionButton = new QPushButton(action, dialog);
-    (*actionButton)->setObjectName(actionName);
-    (*actionButton)->setDefault(true);
-    *exitButton = new QPushButton(QStringLiteral("退出"), dialog);
-    (*exitButton)->setObjectName(QStringLiteral("exitButton"));
-    QObject::connect(*exitButton, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(*actionButton);
-    row->addWidget(*exitButton);
-    return row;
 }

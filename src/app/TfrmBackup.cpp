@@ -8,6 +8,7 @@
 #include "data/DatabaseError.h"
 #include "data/LoginContext.h"
 #include "platform/Prompt.h"
+#include "widgets/DialogButtons.h"
 #include "widgets/SlotGuard.h"
 
 #include <QDir>
@@ -25,8 +26,9 @@ TfrmBackup::TfrmBackup(QWidget* parent) : QDialog(parent) {
     layout->addWidget(
         BackupDialogParts::fileGroup(this, QStringLiteral("选择备份路径："), &Edit1, &BitBtn3));
 
-    QHBoxLayout* buttons = BackupDialogParts::buttonRow(
-        this, QStringLiteral("备份"), QStringLiteral("backupButton"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons =
+        DialogButtons::row(this, QStringLiteral("备份"), QStringLiteral("backupButton"), &BitBtn1,
+                           &BitBtn2, DialogButtons::Default::Action);
     layout->addLayout(buttons);
 
     connect(BitBtn3, &QPushButton::clicked, this,

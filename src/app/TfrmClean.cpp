@@ -1,10 +1,10 @@
 #include "app/TfrmClean.h"
 
-#include "app/BackupDialogParts.h"
 #include "data/DataClearing.h"
 #include "data/DatabaseError.h"
 #include "data/TfrmDM.h"
 #include "platform/Prompt.h"
+#include "widgets/DialogButtons.h"
 #include "widgets/SlotGuard.h"
 
 #include <QCheckBox>
@@ -39,8 +39,9 @@ TfrmClean::TfrmClean(QWidget* parent) : QDialog(parent) {
     }
     baseRow->addStretch(1);
 
-    QHBoxLayout* buttons = BackupDialogParts::buttonRow(
-        this, QStringLiteral("清空"), QStringLiteral("clearButton"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons =
+        DialogButtons::row(this, QStringLiteral("清空"), QStringLiteral("clearButton"), &BitBtn1,
+                           &BitBtn2, DialogButtons::Default::Action);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(documents);

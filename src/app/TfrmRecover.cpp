@@ -11,6 +11,7 @@
 #include "data/TfrmDM.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
+#include "widgets/DialogButtons.h"
 #include "widgets/SlotGuard.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,9 @@ TfrmRecover::TfrmRecover(QWidget* parent) : QDialog(parent) {
     layout->addWidget(
         BackupDialogParts::fileGroup(this, QStringLiteral("选择备份文件："), &Edit1, &BitBtn3));
 
-    QHBoxLayout* buttons = BackupDialogParts::buttonRow(
-        this, QStringLiteral("恢复"), QStringLiteral("restoreButton"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons =
+        DialogButtons::row(this, QStringLiteral("恢复"), QStringLiteral("restoreButton"), &BitBtn1,
+                           &BitBtn2, DialogButtons::Default::Action);
     layout->addLayout(buttons);
 
     connect(BitBtn3, &QPushButton::clicked, this,
