@@ -4,6 +4,7 @@
 #include "data/Dialect.h"
 #include "data/PgConnection.h"
 #include "data/QueryCursor.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -310,6 +311,11 @@ void Database::create(const QString& path, const QString& key) {
 
 void Database::connect(const QString& conninfo, const QString& password) {
     close();
+    static const bool named = [] {
+        PgConnection::setKnownNames(Schema::names());
+        return true;
+    }();
+    Q_UNUSED(named);
     auto pg = std::make_unique<PgConnection>();
     pg->connect(conninfo, password);
     pg_ = std::move(pg);

@@ -147,12 +147,18 @@ bool isOneOff(const QString& sql) {
 // Filling a RowSet is private to it; this class is its friend.
 class PgRowFiller {
 public:
-    static RowSet make(const PGresult* r) {
+    static QStringList names(const PGresult* r) {
+        QStringList columns;
         const int n = PQnfields(r);
-        QStringList columns, types;
+        for (int i = 0; i < n; ++i)
+            columns << QString::fromUtf8(PQfname(r, i));
+        return columns;
+    }
+    static RowSet make(const PGresult* r, const QStringList& columns) {
+        const int n = PQnfields(r);
+        QStringList types;
         QVarLengthArray<Oid, 32> oids;
         for (int i = 0; i < n; ++i) {
-            columns << QString::fromUtf8(PQfname(r, i));
             const Oid t = PQftype(r, i);
             oids.append(t);
             // Yes/no flags are kept as small integers on the server.
@@ -215,6 +221,46 @@ private:
         }
     }
 };
+
+namespace {
+
+QHash<QString, QString>& knownNames() {
+    static QHash<QString, QString> names;
+    return names;
+}
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+} // namespace
+
+void PgConnection::setKnownNames(const QStringList& names) {
+    for (const QString& n : names)
+        knownNames().insert(n.toLower(), n);
+}
+
+QStringList PgConnection::spelledColumns(const QString& sql, const QStringList& folded) {
+    QStringList out;
+    for (const QString& name : folded) {
+        QString spelled = name;
+        bool found = false;
+        // The first whole-word occurrence in the statement.
+        for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0 && !name.isEmpty();
+             at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype end = at + name.size();
+            if ((at > 0 && isNameChar(sql[at - 1])) || (end < sql.size() && isNameChar(sql[end])))
+                continue;
+            spelled = sql.mid(at, name.size());
+            found = true;
+            break;
+        }
+        if (!found)
+            spelled = knownNames().value(name, name);
+        out << spelled;
+    }
+    return out;
+}
 
 PgConnection::~PgConnection() {
     close();
@@ -353,6 +399,7 @@ RowSet PgConnection::run(const QString& sql, const QVariantList& params, int* ch
     }
 
     Result r;
+    Prepared* used = nullptr;
     if (params.isEmpty() || isOneOff(sql)) {
         int count = 0;
         const QByteArray numbered = numberPlaceholders(sql.toUtf8(), &count);
@@ -366,6 +413,7 @@ RowSet PgConnection::run(const QString& sql, const QVariantList& params, int* ch
                                  lengths.constData(), formats.constData(), 0));
         } else {
             const Prepared& p = prepare(sql, QByteArray(), params);
+            used = const_cast<Prepared*>(&p);
             r.reset(PQexecPrepared(conn_, p.name.constData(), 0, nullptr, nullptr, nullptr, 0));
         }
     } else {
@@ -406,6 +454,7 @@ RowSet PgConnection::run(const QString& sql, const QVariantList& params, int* ch
                 p = &prepare(sql, untyped, params);
             }
         }
+        used = const_cast<Prepared*>(p);
         r.reset(PQexecPrepared(conn_, p->name.constData(), int(params.size()), values.constData(),
                                lengths.constData(), formats.constData(), 0));
     }
@@ -418,7 +467,13 @@ RowSet PgConnection::run(const QString& sql, const QVariantList& params, int* ch
         forgetPrepared();
     if (changed)
         *changed = QByteArray(PQcmdTuples(r.get())).toInt();
-    if (status == PGRES_TUPLES_OK)
-        return PgRowFiller::make(r.get());
-    return RowSet();
+    if (status != PGRES_TUPLES_OK)
+        return RowSet();
+    // Column names are spelled once per kept statement.
+    if (used && used->columns.size() == PQnfields(r.get()))
+        return PgRowFiller::make(r.get(), used->columns);
+    QStringList columns = spelledColumns(sql, PgRowFiller::names(r.get()));
+    if (used)
+        used->columns = columns;
+    return PgRowFiller::make(r.get(), columns);
 }

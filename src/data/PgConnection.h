@@ -48,11 +48,19 @@ public:
     // "host:port/dbname", for messages.
     QString describe() const;
 
+    // Names of the program's tables and columns as it spells them.  The
+    // server folds unquoted names to lower case; the columns of a result
+    // are given back in the statement's own spelling, or else in this one,
+    // as the file gives them.
+    static void setKnownNames(const QStringList& names);
+
 private:
     struct Prepared {
         QByteArray name;
         int params = 0;
+        QStringList columns; // spelled as the statement spells them
     };
+    static QStringList spelledColumns(const QString& sql, const QStringList& folded);
     const Prepared& prepare(const QString& sql, const QByteArray& signature,
                             const QVariantList& params);
     [[noreturn]] void failConnection(const QString& what);

@@ -252,6 +252,16 @@ const QList<QPair<QString, QString>>& menuCatalogue() {
     return rows;
 }
 
+QStringList names() {
+    QStringList out = {QStringLiteral("ID")};
+    for (const Table& t : tables()) {
+        out << t.name;
+        for (const QString& c : t.columns)
+            out << c.section(QLatin1Char(' '), 0, 0);
+    }
+    return out;
+}
+
 const QStringList& documentTables() {
     static const QStringList t = DocumentKind::headers();
     return t;

@@ -19,6 +19,8 @@ const QList<QPair<QString, QString>>& menuCatalogue();
 
 // The nine document header tables, in the order of the print-title table.
 const QStringList& documentTables();
+// Every table's and column's name as the program spells it.
+QStringList names();
 
 // Creates every table and index and the initial rows, in one transaction:
 // the initial layout followed by the upgrade steps up to `version` (an older

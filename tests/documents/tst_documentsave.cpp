@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(db.transactionDepth(), 0);
         // The lines are still there for another try.
         QCOMPARE(lines.cell(4, 9), QStringLiteral("4"));
-        db.exec("DROP TRIGGER refuse");
+        TestDatabase::dropRefusal(db, "refuse", "UOut_BS_Bill");
         QCOMPARE(DocumentSave::run(db, lines, plan, false).number, QStringLiteral("2404190001"));
     }
 

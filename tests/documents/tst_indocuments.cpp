@@ -137,7 +137,7 @@ private slots:
         EntryLines lines = returnLines(db, "3");
         {
             Database other;
-            other.open(t.path(), TestDatabase::key());
+            t.openSecond(other);
             Transaction tx(other);
             other.exec("update UOut_JC_Bill set GHCount = GHCount + 3");
             tx.commit();

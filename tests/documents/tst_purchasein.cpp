@@ -44,9 +44,9 @@ QString written(Database& db) {
     QStringList out;
     for (const char* table : {"UIn_CG", "UIn_CG_Bill", "UWList", "UMerchant", "UArticle"})
         out << QString::number(count(db, table));
-    out << db.scalar("select group_concat(WCount) from UWare").toString()
-        << db.scalar("select group_concat(APrice) from UArticle").toString()
-        << db.scalar("select group_concat(theCG) from USQ_Bill").toString();
+    out << TestDatabase::columnValues(db, "UWare", "WCount")
+        << TestDatabase::columnValues(db, "UArticle", "APrice")
+        << TestDatabase::columnValues(db, "USQ_Bill", "theCG");
     return out.join(' ');
 }
 
