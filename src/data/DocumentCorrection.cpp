@@ -1,6 +1,7 @@
 #include "data/DocumentCorrection.h"
 
 #include "data/Database.h"
+#include "data/Dialect.h"
 #include "data/DocumentKind.h"
 #include "data/NumberText.h"
 #include "data/TfrmDM.h"
@@ -77,7 +78,8 @@ void deleteLine(const DocumentKind& kind, const Line& line) {
     if (isReturnable(kind.lines())) {
         const double returned =
             db.scalar(QStringLiteral("select GHCount from %1 where ID=? AND theDel=0")
-                          .arg(kind.lines()),
+                              .arg(kind.lines()) +
+                          Dialect::lockRows(),
                       {line.id})
                 .toDouble();
         if (returned > 0)
@@ -137,7 +139,8 @@ void changeCount(const DocumentKind& kind, const Line& line, double newCount) {
     // A borrow or requisition line never holds less than has come back of it.
     if (kind.lineColumns.join(QLatin1Char(' ')).contains(QLatin1String("GHCount "))) {
         const double returned =
-            db.scalar(QStringLiteral("SELECT GHCount FROM %1 WHERE ID=?").arg(kind.lines()),
+            db.scalar(QStringLiteral("SELECT GHCount FROM %1 WHERE ID=?").arg(kind.lines()) +
+                          Dialect::lockRows(),
                       {line.id})
                 .toDouble();
         if (newCount < returned)
@@ -163,6 +166,9 @@ void setStock(qint64 wareId, qint64 aid, qint64 sid, double newCount) {
         refuse(QStringLiteral("请输入正确的数量！"));
     Database& db = DM().db();
     Transaction t(db);
+    // The row is held until the correction commits, so that the ledger's
+    // difference is taken from the stock actually replaced.
+    db.query(QStringLiteral("select ID from UWare where ID=?") + Dialect::lockRows(), {wareId});
     const double before = DM().stockOnHand(sid, aid);
     db.exec(QStringLiteral("update UWare Set WCount=? Where ID=?"), {newCount, wareId});
     const double d = newCount - before;

@@ -92,8 +92,12 @@ void TfrmDM::SaveWare(qint64 aid, double quantity, qint64 sid) {
     if (ADOConnection1.exec(update, {quantity, aid, sid}) > 0)
         return;
     try {
+        // In a savepoint: on the server a refused insert would otherwise end
+        // the whole save.
+        Transaction insert(ADOConnection1);
         ADOConnection1.exec(QStringLiteral("insert into UWare(AID,WCount,SID) Values(?,?,?)"),
                             {aid, quantity, sid});
+        insert.commit();
     } catch (const DatabaseError& e) {
         // Another connection created the row in between: add to it instead.
         if (!e.isUniqueViolation())

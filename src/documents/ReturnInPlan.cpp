@@ -1,6 +1,7 @@
 #include "documents/ReturnInPlan.h"
 
 #include "data/Database.h"
+#include "data/Dialect.h"
 #include "data/NumberText.h"
 #include "data/TfrmDM.h"
 #include "documents/PickerQueries.h"
@@ -31,9 +32,12 @@ Refusal ReturnInPlan::checkLine(Database& db, const SaveLine& line) {
     returning += line.count;
     double stillOut = 0;
     if (!table.isEmpty()) {
+        // Locked on the server until the save commits: two returns of the
+        // same line never both see it still out.
         const RowSet rows = db.query(
             QStringLiteral("select theCount - GHCount as SYCount from %1 where ID=? AND theDel=0")
-                .arg(table),
+                    .arg(table) +
+                Dialect::lockRows(),
             {line.cell(lineColumn).toLongLong()});
         if (!rows.isEmpty())
             stillOut = rows.number(0, QStringLiteral("SYCount"));

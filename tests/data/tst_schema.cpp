@@ -57,12 +57,13 @@ private slots:
         // Every other table exists and is empty.
         const QStringList seeded = {"SUser", "SMenu", "SLevel", "SUnit", "SDJ",
                                     "SStorage", "SLW", "SMRX"};
+        // The server spells names in lower case.
         const QStringList tables = db.userTables();
-        QVERIFY(tables.contains("RUser"));
-        QVERIFY(tables.contains("UOut_JC_Bill"));
-        QVERIFY(tables.contains("UBB"));
+        QVERIFY(tables.contains("RUser", Qt::CaseInsensitive));
+        QVERIFY(tables.contains("UOut_JC_Bill", Qt::CaseInsensitive));
+        QVERIFY(tables.contains("UBB", Qt::CaseInsensitive));
         for (const QString& table : tables)
-            if (!seeded.contains(table))
+            if (!seeded.contains(table, Qt::CaseInsensitive) && table != "lansui_version")
                 QVERIFY2(db.scalar("select count(*) from " + table).toInt() == 0, qPrintable(table));
     }
 
@@ -77,14 +78,20 @@ private slots:
         }
     }
 
+    // Files of the first layout are upgraded in place (a server database
+    // starts at the current layout).
     void upgradeFromVersion1() {
-        TestDatabase fresh;
+        QTemporaryDir dir;
         const QString indexes = "select name from sqlite_master where type='index' "
                                 "and name not like 'sqlite%' order by name";
-        const RowSet expected = fresh.db().query(indexes);
-        fresh.db().close();
+        RowSet expected;
+        {
+            Database fresh;
+            fresh.create(dir.path() + "/fresh.edb", "k");
+            Schema::create(fresh);
+            expected = fresh.query(indexes);
+        }
 
-        QTemporaryDir dir;
         Database db;
         db.create(dir.path() + "/old.edb", "k");
         Schema::create(db, 1);
@@ -148,10 +155,16 @@ private slots:
             tables << header << header + "_Bill";
         tables << "UWList";
         for (const QString& table : tables) {
-            const RowSet columns = t.db().query("PRAGMA table_info(" + table + ")");
+            // The server keeps text unbounded.
+            const RowSet columns =
+                TestDatabase::onServer()
+                    ? t.db().query("select column_name as name, data_type as type "
+                                   "from information_schema.columns where table_name = ?",
+                                   {table.toLower()})
+                    : t.db().query("PRAGMA table_info(" + table + ")");
             bool found = false;
             for (int i = 0; i < columns.count(); ++i) {
-                if (columns.text(i, "name") != "theNum")
+                if (columns.text(i, "name").compare("theNum", Qt::CaseInsensitive) != 0)
                     continue;
                 found = true;
                 const QRegularExpressionMatch m = width.match(columns.text(i, "type"));
