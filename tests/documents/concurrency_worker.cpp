@@ -150,7 +150,7 @@ struct Worker {
         // The shelf holds more than the books say: book the refused item in.
         EntryLines in(EntryKind::of(QStringLiteral("by")));
         const QList<QPair<qint64, int>> found = {
-            qMakePair(booked.at(r.row - 1).first, 1 + int(random.bounded(3)))};
+            qMakePair(booked.at(r.row - 1).first, 2 + int(random.bounded(5)))};
         fillLine(in, 1, found.first().first, found.first().second);
         StockDocumentPlan inPlan = overflow();
         const SaveResult f = save(in, inPlan, found);
