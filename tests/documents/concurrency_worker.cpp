@@ -4,6 +4,8 @@
 // own save.  When the stock is short it books the refused item in with an
 // overflow document (报溢入库), as a clerk who found the shelf fuller than
 // the books would, so the stock stays small and every unit is fought over.
+// The overflow has a second line of another (or the same) item, the two in
+// either order: incoming and outgoing saves of the same items meet.
 //
 // A save that fails (the server gave up a lock wait, a deadlock) is pressed
 // again, as a clerk would after the error message; numbers another clerk
@@ -63,8 +65,7 @@ struct Worker {
                                                {QStringLiteral("warehouseName"), warehouseName}};
         StockDocumentPlan plan(*k.entry);
         for (const OutgoingKind::Check& c : k.checks)
-            plan.required << StockDocumentPlan::Required{boxes.value(c.source), c.message,
-                                                         c.field};
+            plan.required << StockDocumentPlan::Required{boxes.value(c.source), c.message, c.field};
         plan.warehouseId = warehouseId;
         plan.documentDate = LoginContext::current().WorkDate;
         plan.requestLink = k.requestLink;
@@ -91,21 +92,23 @@ struct Worker {
 
     // Saves until saved or refused, pressing again after a failure.
     // Returns the result of the last press.
-    SaveResult save(const EntryLines& lines, SavePlan& plan, const QList<QPair<qint64, int>>& booked) {
+    SaveResult save(const EntryLines& lines, SavePlan& plan,
+                    const QList<QPair<qint64, int>>& booked) {
         for (int press = 1;; ++press) {
-            const SaveResult r = DocumentSave::run(DM().db(), lines, plan, RunDefaults::current().theFKC);
+            const SaveResult r =
+                DocumentSave::run(DM().db(), lines, plan, RunDefaults::current().theFKC);
             if (r.status == SaveResult::Saved) {
                 QJsonArray ls;
                 for (const auto& l : booked)
                     ls.append(QJsonArray{l.first, l.second});
-                tally.documents.append(QJsonObject{{"kind", lines.kind().document->code},
-                                                   {"number", r.number},
-                                                   {"lines", ls}});
+                tally.documents.append(QJsonObject{
+                    {"kind", lines.kind().document->code}, {"number", r.number}, {"lines", ls}});
                 return r;
             }
             if (r.status == SaveResult::Refused)
                 return r;
-            ++tally.failures[r.error];
+            // The first line names the condition; the rest names processes.
+            ++tally.failures[r.error.section(QLatin1Char('\n'), 0, 0)];
             if (press == maxPresses) {
                 tally.problems << QStringLiteral("gave up after %1 failed saves: %2")
                                       .arg(maxPresses)
@@ -149,9 +152,13 @@ struct Worker {
         ++tally.shortStock;
         // The shelf holds more than the books say: book the refused item in.
         EntryLines in(EntryKind::of(QStringLiteral("by")));
-        const QList<QPair<qint64, int>> found = {
-            qMakePair(booked.at(r.row - 1).first, 2 + int(random.bounded(5)))};
-        fillLine(in, 1, found.first().first, found.first().second);
+        QList<QPair<qint64, int>> found = {
+            qMakePair(booked.at(r.row - 1).first, 2 + int(random.bounded(5))),
+            qMakePair(items.at(int(random.bounded(items.size()))), 1)};
+        if (random.bounded(2))
+            std::swap(found[0], found[1]);
+        fillLine(in, 1, found.at(0).first, found.at(0).second);
+        fillLine(in, 2, found.at(1).first, found.at(1).second);
         StockDocumentPlan inPlan = overflow();
         const SaveResult f = save(in, inPlan, found);
         if (f.status == SaveResult::Refused)
@@ -191,9 +198,9 @@ int main(int argc, char** argv) {
         db.connect(args.at(1));
         LoginContext::current().loadUser(1, args.at(4));
         RunDefaults::current().theFKC = DefaultSettings::read(db).theFKC;
-        w.warehouseName =
-            db.scalar(QStringLiteral("select SName from SStorage where ID = ?"), {w.warehouseId.toLongLong()})
-                .toString();
+        w.warehouseName = db.scalar(QStringLiteral("select SName from SStorage where ID = ?"),
+                                    {w.warehouseId.toLongLong()})
+                              .toString();
         while (!deadline.hasExpired() && w.tally.problems.isEmpty())
             w.issueOnce();
         db.close();

@@ -149,8 +149,7 @@ private slots:
             const QJsonObject report =
                 QJsonDocument::fromJson(p->readAllStandardOutput(), &error).object();
             QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-            const QStringList problems =
-                report.value("problems").toVariant().toStringList();
+            const QStringList problems = report.value("problems").toVariant().toStringList();
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
             add(totals, report);
         }
@@ -165,9 +164,10 @@ private slots:
         // Stock equals the ledger, and no stock ever went below zero: not
         // now, and not after any movement.
         QCOMPARE(StockLedgerCheck::run(db).size(), 0);
-        const QString below = rows(db, "select AID, SID, WCount from UWare where WCount < -0.00005") +
-                              rows(db, "select ID, theType, theNum, AID, theOut, KCCount from UWList "
-                                       "where KCCount < -0.00005 order by ID");
+        const QString below =
+            rows(db, "select AID, SID, WCount from UWare where WCount < -0.00005") +
+            rows(db, "select ID, theType, theNum, AID, theOut, KCCount from UWList "
+                     "where KCCount < -0.00005 order by ID");
         QVERIFY2(below.isEmpty(), qPrintable("stock below zero:\n" + below));
 
         // Every number once, and the saved documents are the ones in the
@@ -191,10 +191,12 @@ private slots:
                  qint64(totals.lines.value("by")));
         compareSums(sums(db, "select AID, sum(theCount) as n from UOut_LY_Bill group by AID"),
                     totals.counts.value("ly"), items, "requisition lines");
-        compareSums(sums(db, "select AID, sum(theOut) as n from UWList where theType = ? group by AID",
+        compareSums(sums(db,
+                         "select AID, sum(theOut) as n from UWList where theType = ? group by AID",
                          {QStringLiteral("领用出库")}),
                     totals.counts.value("ly"), items, "ledger out");
-        compareSums(sums(db, "select AID, sum(theIn) as n from UWList where theType = ? group by AID",
+        compareSums(sums(db,
+                         "select AID, sum(theIn) as n from UWList where theType = ? group by AID",
                          {QStringLiteral("报溢入库")}),
                     totals.counts.value("by"), items, "ledger in");
 
@@ -203,8 +205,8 @@ private slots:
         for (qint64 aid : items)
             expected[aid] = initialStock + totals.counts.value("by").value(aid) -
                             totals.counts.value("ly").value(aid);
-        compareSums(sums(db, "select AID, WCount as n from UWare where SID = ?", {sid}), expected, items,
-                    "stock");
+        compareSums(sums(db, "select AID, WCount as n from UWare where SID = ?", {sid}), expected,
+                    items, "stock");
     }
 };
 
