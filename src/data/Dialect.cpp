@@ -8,11 +8,17 @@ namespace {
 Engine current = Engine::SQLite;
 }
 
-Engine engine() { return current; }
+Engine engine() {
+    return current;
+}
 
-void setEngine(Engine engine) { current = engine; }
+void setEngine(Engine engine) {
+    current = engine;
+}
 
-bool isPostgres() { return current == Engine::PostgreSQL; }
+bool isPostgres() {
+    return current == Engine::PostgreSQL;
+}
 
 QString columnType(const QString& declared) {
     if (!isPostgres())
@@ -30,7 +36,9 @@ QString columnType(const QString& declared) {
     return declared;
 }
 
-QString lockRows() { return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
+QString lockRows() {
+    return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+}
 
 QString daysBetween(const QString& dateExpr, const QString& todayExpr) {
     // The pieces appear in argument order so bound values line up.
@@ -48,7 +56,8 @@ QString left(const QString& expr, int n) {
 QString inList(const QStringList& values, QVariantList& params) {
     for (const QString& v : values)
         params << v;
-    return QLatin1Char('(') + QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+    return QLatin1Char('(') +
+           QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
            QLatin1Char(')');
 }
 
@@ -56,7 +65,9 @@ QString leftFirstJoin() {
     return isPostgres() ? QStringLiteral(" INNER JOIN ") : QStringLiteral(" CROSS JOIN ");
 }
 
-QString firstRowOnly() { return QStringLiteral(" LIMIT 1"); }
+QString firstRowOnly() {
+    return QStringLiteral(" LIMIT 1");
+}
 
 QString skipRows() {
     return isPostgres() ? QStringLiteral(" OFFSET ?") : QStringLiteral(" LIMIT -1 OFFSET ?");
@@ -85,7 +96,13 @@ qint64 insertReturningId(Database& db, const QString& insertSql, const QVariantL
     return db.lastInsertId();
 }
 
-QString likeEscape() { return QStringLiteral(" ESCAPE '\\'"); }
+QString likeParameter() {
+    return (isPostgres() ? QStringLiteral(" ILIKE ?") : QStringLiteral(" LIKE ?")) + likeEscape();
+}
+
+QString likeEscape() {
+    return QStringLiteral(" ESCAPE '\\'");
+}
 
 QString escapeLike(const QString& value) {
     QString v = value;

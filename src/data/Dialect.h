@@ -49,6 +49,10 @@ QVariant booleanValue(bool value);
 // connection's last row ID; PostgreSQL appends " RETURNING " + keyColumn.
 qint64 insertReturningId(Database& db, const QString& insertSql, const QVariantList& params,
                          const QString& keyColumn = QStringLiteral("ID"));
+// " LIKE ?" with the escape character, for a bound pattern: ASCII letters
+// match regardless of case on both engines (the server's ILIKE), every other
+// character exactly.
+QString likeParameter();
 // Appended after a LIKE with a bound pattern: "\" is the escape character.
 // Case rules: SQLite's LIKE matches ASCII letters regardless of case and
 // every other character (Chinese included) exactly; PostgreSQL's LIKE is

@@ -32,7 +32,9 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-QString text(const char* s) { return QString::fromUtf8(s ? s : "").trimmed(); }
+QString text(const char* s) {
+    return QString::fromUtf8(s ? s : "").trimmed();
+}
 
 // "?" -> "$1", "$2", ... outside quoted text, quoted names and comments.
 QByteArray numberPlaceholders(const QByteArray& sql, int* count) {
@@ -214,7 +216,9 @@ private:
     }
 };
 
-PgConnection::~PgConnection() { close(); }
+PgConnection::~PgConnection() {
+    close();
+}
 
 void PgConnection::close() {
     if (conn_) {
@@ -286,8 +290,7 @@ void PgConnection::forgetPrepared() {
     runQuietly("DEALLOCATE ALL");
 }
 
-const PgConnection::Prepared& PgConnection::prepare(const QString& sql,
-                                                    const QByteArray& signature,
+const PgConnection::Prepared& PgConnection::prepare(const QString& sql, const QByteArray& signature,
                                                     const QVariantList& params) {
     const QByteArray key = signature + '|' + sql.toUtf8();
     auto it = prepared_.constFind(key);

@@ -8,7 +8,7 @@ namespace {
 
 // The four columns a fragment is looked for in, with their bound patterns.
 QString matchCondition(const QString& search, Params& params) {
-    const QString like = QStringLiteral(" Like ?") + Dialect::likeEscape();
+    const QString like = Dialect::likeParameter();
     const QString pattern = Dialect::contains(search);
     QStringList parts;
     for (const char* column : {"AName", "UArticle.thePY", "UArticle.theNum", "AStandard"}) {

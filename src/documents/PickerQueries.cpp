@@ -7,7 +7,7 @@
 namespace {
 
 QString like(const QString& column) {
-    return column + QStringLiteral(" Like ?") + Dialect::likeEscape();
+    return column + Dialect::likeParameter();
 }
 
 } // namespace

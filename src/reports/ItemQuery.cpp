@@ -9,22 +9,22 @@ SqlCondition condition(const Filters& f) {
     SqlCondition c;
     // Typed text is matched as it stands: its own % and _ are no wildcards.
     const auto like = [](const QString& text) { return QVariant(Dialect::contains(text)); };
-    const QString escape = Dialect::likeEscape();
     if (!f.type.isEmpty())
         c.add(QStringLiteral(" AND (AType = ?)"), {f.type});
     if (!f.name.isEmpty())
         // Pinyin codes are stored upper-case.
-        c.add(QStringLiteral(" AND ((AName like ?") + escape +
-                  QStringLiteral(") OR (thePY like ?") + escape + QStringLiteral("))"),
+        c.add(QStringLiteral(" AND ((AName") + Dialect::likeParameter() +
+                  QStringLiteral(") OR (thePY") + Dialect::likeParameter() + QStringLiteral("))"),
               {like(f.name), like(f.name.toUpper())});
     if (!f.standard.isEmpty())
-        c.add(QStringLiteral(" AND (AStandard like ?") + escape + QStringLiteral(")"),
+        c.add(QStringLiteral(" AND (AStandard") + Dialect::likeParameter() + QStringLiteral(")"),
               {like(f.standard)});
     if (!f.remark.isEmpty())
-        c.add(QStringLiteral(" AND (Remark like ?") + escape + QStringLiteral(")"),
+        c.add(QStringLiteral(" AND (Remark") + Dialect::likeParameter() + QStringLiteral(")"),
               {like(f.remark)});
     if (!f.code.isEmpty())
-        c.add(QStringLiteral(" AND (theNum like ?") + escape + QStringLiteral(")"), {like(f.code)});
+        c.add(QStringLiteral(" AND (theNum") + Dialect::likeParameter() + QStringLiteral(")"),
+              {like(f.code)});
     return c;
 }
 

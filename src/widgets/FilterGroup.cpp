@@ -12,7 +12,7 @@ ListFilter ListFilter::contains(const QString& key, const QString& caption,
                                 const QStringList& columns) {
     QStringList parts;
     for (const QString& c : columns)
-        parts << QStringLiteral("(%1 LIKE ?%2)").arg(c, Dialect::likeEscape());
+        parts << QStringLiteral("(%1%2)").arg(c, Dialect::likeParameter());
     const QString piece = columns.size() == 1
                               ? QStringLiteral("AND %1 ").arg(parts.first())
                               : QStringLiteral("AND (%1) ").arg(parts.join(QStringLiteral(" OR ")));

@@ -36,7 +36,7 @@ QString written(Database& db) {
         .arg(count(db, "UOut_BS"))
         .arg(count(db, "UOut_BS_Bill"))
         .arg(count(db, "UWList"))
-        .arg(db.scalar("select group_concat(WCount) from UWare").toString());
+        .arg(TestDatabase::columnValues(db, "UWare", "WCount"));
 }
 
 } // namespace
@@ -84,8 +84,7 @@ private slots:
             putLine(lines, i, aid, "1");
         }
         // The fourth line row cannot be written.
-        db.exec("CREATE TRIGGER refuse BEFORE INSERT ON UOut_BS_Bill WHEN NEW.myID = 4 "
-                "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        TestDatabase::refuseInserts(db, "refuse", "UOut_BS_Bill", "NEW.myID = 4", "disk full");
         const QString before = written(db);
         StockDocumentPlan plan = lossOut(1);
         const SaveResult r = DocumentSave::run(db, lines, plan, false);

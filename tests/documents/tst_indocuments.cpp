@@ -55,8 +55,8 @@ QString written(Database& db) {
     QStringList out;
     for (const char* table : {"UIn_GH", "UIn_GH_Bill", "UDB", "UDB_Bill", "UWList"})
         out << QString::number(count(db, table));
-    out << db.scalar("select group_concat(WCount) from UWare").toString()
-        << db.scalar("select group_concat(GHCount) from UOut_JC_Bill").toString();
+    out << TestDatabase::columnValues(db, "UWare", "WCount")
+        << TestDatabase::columnValues(db, "UOut_JC_Bill", "GHCount");
     return out.join(' ');
 }
 

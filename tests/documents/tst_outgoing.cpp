@@ -453,7 +453,7 @@ private slots:
             bool signalled = false;
             try {
                 Database second;
-                second.open(t.path(), TestDatabase::key());
+                t.openSecond(second);
                 Transaction tx(second);
                 const double onHand =
                     second.scalar("select WCount from UWare where AID=? and SID=1", {s.item})

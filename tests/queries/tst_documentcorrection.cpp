@@ -253,8 +253,7 @@ private slots:
         const Stores s = stores(db);
         const DC::Line line = document(db, kind("cg"), s, "2404180001", 10);
         const qint64 before = ledgerRows(db);
-        db.exec("CREATE TRIGGER failing BEFORE INSERT ON UWList WHEN NEW.theIn = 7 "
-                "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        TestDatabase::refuseInserts(db, "failing", "UWList", "NEW.theIn = 7", "disk full");
         QVERIFY_THROWS_EXCEPTION(DatabaseError, DC::changeCount(kind("cg"), line, 7));
         QCOMPARE(stock(db, s.item, s.main), 110.0);
         QCOMPARE(ledgerRows(db), before);

@@ -34,6 +34,16 @@ public:
     // Opens a second connection to the same database (another program).
     void openSecond(Database& other) const;
 
+    // Makes the engine refuse an INSERT into table whose new row meets
+    // condition (written with NEW.column), failing with message: a disk that
+    // fills up half-way through a save.  Named so that it can be dropped.
+    static void refuseInserts(Database& db, const QString& name, const QString& table,
+                              const QString& condition, const QString& message);
+    static void dropRefusal(Database& db, const QString& name, const QString& table);
+    // A column's values in key order, comma-separated: a fingerprint of what
+    // a save wrote.
+    static QString columnValues(Database& db, const QString& table, const QString& column);
+
 private:
     QTemporaryDir dir_;
     QString serverDb_;
