@@ -7,6 +7,7 @@
 #include "data/TfrmDM.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,9 +77,29 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
     if (const Refusal r = plan.checkLineCells(saved, failedRow))
         return refused(r.message, failedRow, r.field.isEmpty() ? grid : r.field);
 
-    SaveResult result;
-    try {
+    // One attempt in one transaction: a refusal returns with nothing
+    // written; an engine failure throws.
+    const auto attempt = [&]() -> SaveResult {
+        SaveResult result;
         Transaction tx(db);
+        if (db.isServer()) {
+            // Every stock row of the document's items, in every warehouse,
+            // is locked first and in one order (by item), so that saves of
+            // the same items, coming in or going out, queue up instead of
+            // each waiting for a row the other holds.
+            QList<qint64> items;
+            for (const SaveLine& l : saved)
+                items << l.cell(kind.itemColumn).toLongLong();
+            std::sort(items.begin(), items.end());
+            items.erase(std::unique(items.begin(), items.end()), items.end());
+            Params ids;
+            for (qint64 id : items)
+                ids << id;
+            db.query(QStringLiteral("select ID from UWare where AID IN (%1) ORDER BY AID, SID")
+                             .arg(QStringList(ids.size(), QStringLiteral("?")).join(',')) +
+                         Dialect::lockRows(),
+                     ids);
+        }
         // The stock is read here, inside the transaction, for the warehouse
         // the document is saved for; an item on several lines counts once.
         const QString warehouse = plan.stockWarehouse();
@@ -146,14 +167,29 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
         for (const SaveLine& l : saved)
             plan.writeLine(db, result.number, ++n, l);
         tx.commit();
-    } catch (const DatabaseError& e) {
-        result = SaveResult{};
-        result.status = SaveResult::Failed;
-        result.error = e.message();
+        result.status = SaveResult::Saved;
         return result;
+    };
+    // The server may end a save that met another clerk's in a deadlock or
+    // a serialization failure; it is run again, as pressing 保存 again would.
+    for (int tries = 1;; ++tries) {
+        try {
+            return attempt();
+        } catch (const DatabaseError& e) {
+            const bool again = e.sqlState() == QLatin1String("40P01") ||
+                               e.sqlState() == QLatin1String("40001");
+            if (again && tries < 3) {
+                // The plan starts afresh, as for a new press of 保存.
+                if (const Refusal r = plan.checkHeader())
+                    return refused(r.message, -1, r.field);
+                continue;
+            }
+            SaveResult result;
+            result.status = SaveResult::Failed;
+            result.error = e.message();
+            return result;
+        }
     }
-    result.status = SaveResult::Saved;
-    return result;
 }
 
 } // namespace DocumentSave

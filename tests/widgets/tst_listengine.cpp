@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/Dialect.h"
 #include "data/QueryCursor.h"
 #include "widgets/FilterGroup.h"
 #include "widgets/ListModel.h"
@@ -11,8 +12,10 @@
 namespace {
 // n rows named "物品<i>" with quantity i and price 2 (ID = i).
 void seed(Database& db, int n) {
-    db.exec("CREATE TABLE TList(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Day VARCHAR(10), "
-            "Qty REAL, Price REAL, theDel INTEGER)");
+    const QString real = Dialect::columnType("REAL");
+    db.exec("CREATE TABLE TList(ID " + Dialect::autoIncrementKey() +
+            ", Name VARCHAR(50), Day VARCHAR(10), Qty " + real + ", Price " + real +
+            ", theDel INTEGER)");
     Transaction t(db);
     for (int i = 1; i <= n; ++i)
         db.exec("INSERT INTO TList(ID, Name, Day, Qty, Price, theDel) VALUES(?, ?, ?, ?, 2, 0)",
