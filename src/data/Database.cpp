@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
@@ -319,7 +320,11 @@ void Database::connect(const QString& conninfo, const QString& password) {
     auto pg = std::make_unique<PgConnection>();
     pg->connect(conninfo, password);
     pg_ = std::move(pg);
+    // Kept for messages: a password written into the string is left out.
     conninfo_ = conninfo;
+    static const QRegularExpression passwordEntry(
+        QStringLiteral("\\bpassword\\s*=\\s*('([^'\\\\]|\\\\.)*'|\\S*)\\s*"));
+    conninfo_.remove(passwordEntry);
     Dialect::setEngine(Dialect::Engine::PostgreSQL);
     setBusyTimeout(busyTimeout_);
 }

@@ -1,4 +1,5 @@
 #include "NonRoot.h"
+#include "TestDatabase.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Dialect.h"
@@ -439,6 +440,54 @@ private slots:
                  3);
         QCOMPARE(db.scalar("select " + Dialect::left("?", 4), {"2024-03-01"}).toString(),
                  QStringLiteral("2024"));
+    }
+    // The server edition's own rules, on the throw-away server of the
+    // postgresql test run.
+    void serverConnection() {
+        if (!TestDatabase::onServer())
+            QSKIP("needs a PostgreSQL server");
+        TestDatabase t;
+        Database& db = t.db();
+        QVERIFY(db.isServer());
+        db.exec("CREATE TABLE T(ID " + Dialect::autoIncrementKey() + ", Name VARCHAR(50), Qty " +
+                Dialect::columnType("REAL") + ")");
+        // Columns come back spelled as the statement spells them; a "?"
+        // inside quotes is text, not a parameter.
+        const RowSet rs =
+            db.query("select ID, Name as theName, '?' as Mark, ? as Value from T", {5});
+        QCOMPARE(rs.columns(), (QStringList{"ID", "theName", "Mark", "Value"}));
+        QCOMPARE(Dialect::insertReturningId(db, "INSERT INTO T(Name, Qty) VALUES(?, ?)",
+                                            {"12", 1.5}),
+                 1);
+        // A number compared with a text column, also inside a transaction.
+        {
+            Transaction tx(db);
+            QCOMPARE(db.scalar("select count(*) from T where Name = ?", {12}).toInt(), 1);
+            db.exec("INSERT INTO T(Name) VALUES(?)", {"kept"});
+            tx.commit();
+        }
+        QCOMPARE(db.scalar("select count(*) from T").toInt(), 2);
+        // A failure caught inside a transaction: the commit refuses and
+        // nothing of the transaction is written.
+        db.begin();
+        db.exec("INSERT INTO T(Name) VALUES('lost')");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.exec("INSERT INTO NoSuchTable VALUES(1)"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.commit());
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.scalar("select count(*) from T where Name='lost'").toInt(), 0);
+        // A unique key's refusal is recognised as such.
+        db.exec("CREATE UNIQUE INDEX UX_T_Name ON T(Name)");
+        try {
+            db.exec("INSERT INTO T(Name) VALUES('kept')");
+            QFAIL("the second 'kept' must be refused");
+        } catch (const DatabaseError& e) {
+            QVERIFY(e.isUniqueViolation());
+        }
+        // A password given in the string is never kept for messages.
+        Database second;
+        second.connect(t.conninfo() + " password='" + qEnvironmentVariable("PGPASSWORD") + "'");
+        QVERIFY(!second.location().contains("password"));
+        QCOMPARE(second.scalar("select count(*) from T").toInt(), 2);
     }
 };
 

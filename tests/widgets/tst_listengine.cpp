@@ -18,8 +18,9 @@ void seed(Database& db, int n) {
             ", theDel INTEGER)");
     Transaction t(db);
     for (int i = 1; i <= n; ++i)
-        db.exec("INSERT INTO TList(ID, Name, Day, Qty, Price, theDel) VALUES(?, ?, ?, ?, 2, 0)",
-                {i, QStringLiteral("物品%1").arg(i),
+        // Keys are given out 1, 2, ... on a new table, so ID = i.
+        db.exec("INSERT INTO TList(Name, Day, Qty, Price, theDel) VALUES(?, ?, ?, 2, 0)",
+                {QStringLiteral("物品%1").arg(i),
                  QStringLiteral("2024-04-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), i});
     t.commit();
 }
