@@ -197,6 +197,17 @@ QStringList DatabaseMigration::sourceTables() {
     return source_.userTables();
 }
 
+QString DatabaseMigration::targetName() {
+    const RowSet rs = target_.query(QStringLiteral(
+        "SELECT current_database() AS db, current_user AS who, host(inet_server_addr()) AS host, "
+        "inet_server_port() AS port"));
+    const QString host = rs.text(0, "host");
+    return QStringLiteral("%1上的数据库 %2（用户 %3）")
+        .arg(host.isEmpty() ? QStringLiteral("本机服务器")
+                            : QStringLiteral("服务器 %1:%2 ").arg(host, rs.text(0, "port")),
+             rs.text(0, "db"), rs.text(0, "who"));
+}
+
 QStringList DatabaseMigration::occupiedTables() {
     QSet<QString> ours = {versionTable};
     for (const QString& t : sourceTables())
@@ -298,8 +309,7 @@ void DatabaseMigration::copy() {
         if (occupied.size() > shown.size())
             shown << QStringLiteral("…");
         throw DatabaseError(
-            QStringLiteral("目标数据库里已经有本程序的表（%1），迁移只写入空的数据库。"
-                           "没有写入任何内容。")
+            QStringLiteral("目标数据库里已经有本程序的表（%1），迁移只写入空的数据库。")
                 .arg(shown.join(QStringLiteral("、"))));
     }
     const QStringList tables = sourceTables();

@@ -40,6 +40,9 @@ public:
     // Rows per INSERT statement (fewer for tables with many columns).
     void setBatchRows(int rows) { batchRows_ = rows > 0 ? rows : 1; }
 
+    // The target as the server names it (database, user, address), for
+    // messages: the connection string may hold a password.
+    QString targetName();
     // Tables of ours the target already holds: the copy goes only into a
     // database that has none.
     QStringList occupiedTables();
