@@ -262,8 +262,8 @@ int migrate(Startup& startup, const QString& dir, const QString& conninfo) {
     try {
         connectServer(target, conninfo);
         DatabaseMigration migration(source, target);
-        say(QStringLiteral("把 %1 迁移到%2").arg(native(Startup::databasePath()),
-                                                  migration.targetName()));
+        say(QStringLiteral("把 %1 迁移到%2")
+                .arg(native(Startup::databasePath()), migration.targetName()));
         migration.setProgress(MigrationProgress());
         try {
             migration.copy();
@@ -284,7 +284,8 @@ int migrate(Startup& startup, const QString& dir, const QString& conninfo) {
     const auto same = [](bool yes) {
         return yes ? QStringLiteral("一致") : QStringLiteral("不一致");
     };
-    line(QStringLiteral("表"), QStringLiteral("数据库文件"), QStringLiteral("PostgreSQL"), QString());
+    line(QStringLiteral("表"), QStringLiteral("数据库文件"), QStringLiteral("PostgreSQL"),
+         QString());
     for (const DatabaseMigration::TableCount& c : std::as_const(outcome.counts))
         line(c.table, QString::number(c.source), QString::number(c.target), same(c.same()));
     line(QStringLiteral("库存与流水不一致处"), QString::number(outcome.sourceDisagreements),

@@ -182,7 +182,8 @@ qint64 DatabaseMigration::nextKey(const QString& table) {
     qint64 used = source_.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toLongLong();
     const bool counted =
         source_
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"))
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"))
             .toLongLong() > 0;
     if (counted)
         used = std::max(used, source_
@@ -220,12 +221,12 @@ QStringList DatabaseMigration::occupiedTables() {
 }
 
 QList<DatabaseMigration::Column> DatabaseMigration::targetColumns(const QString& table) {
-    const RowSet rs = target_.query(
-        QStringLiteral("SELECT column_name, data_type, character_maximum_length "
-                       "FROM information_schema.columns "
-                       "WHERE table_schema = current_schema() AND table_name = ? "
-                       "ORDER BY ordinal_position"),
-        {table});
+    const RowSet rs =
+        target_.query(QStringLiteral("SELECT column_name, data_type, character_maximum_length "
+                                     "FROM information_schema.columns "
+                                     "WHERE table_schema = current_schema() AND table_name = ? "
+                                     "ORDER BY ordinal_position"),
+                      {table});
     QList<Column> out;
     for (int r = 0; r < rs.count(); ++r)
         out.append({rs.text(r, 0).toLower(), rs.text(r, 1), int(rs.value(r, 2).toLongLong())});
@@ -258,8 +259,8 @@ void DatabaseMigration::copyTable(const QString& sourceName, const QString& tabl
     const QString rowMarks = QLatin1Char('(') +
                              QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                              QLatin1Char(')');
-    const int perStatement =
-        std::max(1, std::min(batchRows_, parameterLimit / int(std::max<qsizetype>(1, names.size()))));
+    const int perStatement = std::max(
+        1, std::min(batchRows_, parameterLimit / int(std::max<qsizetype>(1, names.size()))));
 
     const qint64 total =
         source_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();

@@ -168,7 +168,8 @@ private slots:
             migration.copy();
             QFAIL("an occupied database was written to");
         } catch (const DatabaseError& e) {
-            QVERIFY2(e.message().contains(QStringLiteral("已经有本程序的表")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("已经有本程序的表")),
+                     qPrintable(e.message()));
         }
         QCOMPARE(counts(target), before);
         QCOMPARE(target.scalar("SELECT theNum FROM UWList WHERE ID = 99").toString(),
@@ -200,8 +201,9 @@ private slots:
             QFAIL("the copy went through");
         } catch (const DatabaseError& e) {
             if (badValue)
-                QVERIFY2(e.message().contains(QStringLiteral("表 UWList 中 ID 为 3 的记录，theIn 列")),
-                         qPrintable(e.message()));
+                QVERIFY2(
+                    e.message().contains(QStringLiteral("表 UWList 中 ID 为 3 的记录，theIn 列")),
+                    qPrintable(e.message()));
         }
         QCOMPARE(target.userTables(), QStringList());
         QCOMPARE(target.transactionDepth(), 0);
