@@ -56,6 +56,18 @@ class TestDatabaseMigration : public QObject {
         });
     }
 
+    // The usual setting: an empty server database as the target, on a
+    // connection of its own, and the file on the shared connection.
+    struct Setting {
+        TestDatabase t;
+        Database target;
+        Setting() {
+            emptyServer(t.db());
+            makeSource(t);
+            target.connect(t.conninfo());
+        }
+    };
+
     // Every table's rows as the program reads them, in key order.
     static QStringList contents(Database& db) {
         QStringList out;
@@ -90,11 +102,8 @@ private slots:
     }
 
     void copiesEveryRowAndChecksBothSides() {
-        TestDatabase t;
-        emptyServer(t.db());
-        makeSource(t);
-        Database target;
-        target.connect(t.conninfo());
+        Setting s;
+        Database& target = s.target;
         DatabaseMigration migration(DM().db(), target);
         migration.setBatchRows(2); // several statements per table
         QStringList progress;
@@ -126,11 +135,8 @@ private slots:
 
     void differencesAreFound() {
         // A stock row out of step with the ledger on one side only.
-        TestDatabase t;
-        emptyServer(t.db());
-        makeSource(t);
-        Database target;
-        target.connect(t.conninfo());
+        Setting s;
+        Database& target = s.target;
         DatabaseMigration migration(DM().db(), target);
         migration.copy();
         target.exec("UPDATE UWare SET WCount = 9 WHERE AID = 1");
@@ -183,13 +189,10 @@ private slots:
     }
     void failureLeavesTargetEmpty() {
         QFETCH(bool, badValue);
-        TestDatabase t;
-        emptyServer(t.db());
-        makeSource(t);
+        Setting s;
+        Database& target = s.target;
         if (badValue)
             DM().db().exec("UPDATE UWList SET theIn = '十' WHERE ID = 3");
-        Database target;
-        target.connect(t.conninfo());
         DatabaseMigration migration(DM().db(), target);
         int tables = 0;
         migration.setProgress([&](const QString&, qint64 copied, qint64) {
