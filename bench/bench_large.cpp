@@ -5,7 +5,10 @@
 //   QT_QPA_PLATFORM=offscreen bench_large /tmp/lansui-large
 //
 // The database is copied to a private temporary folder first, so the saves
-// measured here leave the generated file as it was.
+// measured here leave the generated file as it was.  With LANSUI_BENCH_PG
+// set (ServerCopy.h) the copy then moves to a PostgreSQL database and the
+// program's workloads run there again, in a column of their own.
+#include "ServerCopy.h"
 #include "admin/MasterTables.h"
 #include "admin/PartyLists.h"
 #include "app/LoginService.h"
@@ -145,11 +148,21 @@ private:
     bool cache_on_ = true;
 };
 
-// Messages go nowhere and questions are answered No: nothing waits for a
+// Messages are not shown and questions are answered No: nothing waits for a
 // user while the clock runs.
 class QuietPrompt : public PromptHandler {
 public:
-    void message(QWidget*, const QString&, const QString&, Icon) override {}
+    // Warnings and errors are written out: a workload that failed (a
+    // statement the server refused) must not pass for a quick one.
+    void message(QWidget*, const QString& text, const QString&, Icon icon) override {
+        if (icon != Icon::Warning && icon != Icon::Critical)
+            return;
+        std::fprintf(stderr, "MESSAGE: %s\n", text.toUtf8().constData());
+        ++warnings;
+        lastWarning = text;
+    }
+    static inline int warnings = 0;
+    static inline QString lastWarning;
     bool question(QWidget*, const QString&, const QString&, bool) override { return false; }
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
@@ -176,9 +189,27 @@ struct Row {
     QString target; // empty: no target of its own
     bool met = true;
     QString note;
+    double server = -1; // the program on PostgreSQL, -1 when not run
+    QString serverFailure = {}; // what went wrong there instead
 };
 
 std::vector<Row> table;
+
+// A workload that runs again on the PostgreSQL copy: the row it fills, and
+// what runs before the clock, on it, and after it.
+struct ServerRun {
+    size_t row;
+    std::function<void()> before, timed, after;
+};
+std::vector<ServerRun> serverRuns;
+
+// The row added last is measured on the server too.  What the parts capture
+// must outlive the measurements at the end of the run: block-local values
+// by copy.
+void again(std::function<void()> timed, std::function<void()> after = {},
+           std::function<void()> before = {}) {
+    serverRuns.push_back({table.size() - 1, std::move(before), std::move(timed), std::move(after)});
+}
 
 void add(const QString& workload, double project, double bare, double ratioLimit,
          double msLimit, const QString& note = QString()) {
@@ -345,6 +376,7 @@ int main(int argc, char* argv[]) {
                     b.push_back(timeOnce([&] { bare.run(statements[a].sql, statements[a].params); }));
                 }
                 add(alerts[a].first, median(p), median(b), 0, 0);
+                again(alerts[a].second);
             }
         }
         table.push_back({QStringLiteral("start to main window"), startProject + loginProject,
@@ -404,8 +436,10 @@ int main(int argc, char* argv[]) {
                 pq.push_back(timeOnce([&] { DM().db().query(listSql); }));
             add(QStringLiteral("物品管理 open"), median(po), median(bo), 1.5, 300,
                 QStringLiteral("window, grid and first paint on top of the rows"));
+            again([=] { openAndPaint(QStringLiteral("TfrmArticle_M")); }, closeAll);
             add(QStringLiteral("  of which the list statement (Database::query)"), median(pq), median(bo),
                 1.5, 0);
+            again([listSql] { DM().db().query(listSql); });
             add(QStringLiteral("物品管理 sort by 物品名称"), median(ps), median(bs), 1.5, 300,
                 QStringLiteral("bare is the keys and the sort alone; the grid's relayout and repaint come on top"));
         }
@@ -438,6 +472,17 @@ int main(int argc, char* argv[]) {
                 }
                 add(QString::fromUtf8(c.name), median(p), median(b), 1.5, 300,
                     QStringLiteral("grid and first paint on top of the rows"));
+                again(
+                    [&main] {
+                        main.findChild<TfrmArticle_Q*>()->queryButton()->click();
+                        paintNow(&main);
+                    },
+                    closeAll,
+                    [&main, typed] {
+                        main.openWindow(QStringLiteral("TfrmArticle_Q"), QString(), true);
+                        paintNow(&main);
+                        main.findChild<TfrmArticle_Q*>()->nameBox()->setText(typed);
+                    });
                 // The engine's part: count and first page, no window.
                 std::vector<double> pr;
                 for (int i = 0; i < runs; ++i)
@@ -447,6 +492,11 @@ int main(int argc, char* argv[]) {
                     }));
                 add(QStringLiteral("  of which count and first page (ListQuery::run)"), median(pr),
                     median(b), 1.5, 0);
+                // The condition is made again: its text follows the engine.
+                again([typed] {
+                    ListQuery list(DM().db(), ItemQuery::spec());
+                    list.run(ItemQuery::condition({QString(), QString(), typed, QString(), QString()}));
+                });
             }
         }
 
@@ -468,6 +518,7 @@ int main(int argc, char* argv[]) {
             }
             add(window + QStringLiteral(" open"), median(p), median(b), 1.5, 300,
                 QStringLiteral("a few hundred rows: building the window is the cost"));
+            again([=, name = window] { openAndPaint(name); }, closeAll);
         }
 
         // Person and supplier queries: "查询" with nothing typed, with the
@@ -493,6 +544,16 @@ int main(int argc, char* argv[]) {
             }
             add(window + QStringLiteral(" 查询 all"), median(p), median(b), 1.5, 300,
                 QStringLiteral("count, first page, grid and first paint"));
+            again(
+                [&main] {
+                    main.findChild<ListWindow*>()->queryButton()->click();
+                    paintNow(&main);
+                },
+                closeAll,
+                [&main, name = window] {
+                    main.openWindow(name, QString(), true);
+                    paintNow(&main);
+                });
         }
 
         // Purchase-in query: open and 查询 with no filter, then with the last
@@ -551,6 +612,17 @@ int main(int argc, char* argv[]) {
                           : QStringLiteral("采购入库查询 open + 查询, no filter"),
                     median(pq), median(bq), 1.5, 300,
                     QStringLiteral("count, totals and the first page; the rest as the grid scrolls"));
+                again(
+                    [&main, dated] {
+                        auto* w = qobject_cast<DocumentQueryWindow*>(
+                            main.openWindow(QStringLiteral("TfrmIn_CG_Q"), QString(), true));
+                        paintNow(&main);
+                        if (dated)
+                            w->filterBox()->tick(QStringLiteral("myDateCheck"))->click();
+                        w->queryButton()->click();
+                        paintNow(&main);
+                    },
+                    closeAll);
                 add(QStringLiteral("  of which the window opened and painted"), median(po), median(bq),
                     0, 0, QStringLiteral("filters, lookup lists and grids; no query"));
                 add(QStringLiteral("  of which 查询 and the repaint"), median(pr), median(bq), 1.5, 0);
@@ -585,6 +657,14 @@ int main(int argc, char* argv[]) {
             }
             add(QStringLiteral("库存物品一览表 open + 查询, no filter"), median(p), median(b), 1.5,
                 300, QStringLiteral("count, totals and the first page; the rest as the grid scrolls"));
+            again(
+                [&main] {
+                    auto* w = qobject_cast<TfrmWare_Q*>(
+                        main.openWindow(QStringLiteral("TfrmWare_Q"), QString(), true));
+                    w->queryButton()->click();
+                    paintNow(&main);
+                },
+                closeAll);
         }
 
         // The ledger of the item and warehouse with the most movements.
@@ -611,6 +691,11 @@ int main(int argc, char* argv[]) {
             }
             add(QStringLiteral("库存流动记录 of one item (%1 rows)").arg(busiest.integer(0, "n")),
                 median(p), median(b), 0, 100, QStringLiteral("read whole, as the window shows it"));
+            again([&main, aid, sid] {
+                TfrmWList w(QStringLiteral("库存流动记录"), aid, sid, &main);
+                w.show();
+                paintNow(&w);
+            });
         }
 
         // The movement summary of every stock record over all years: the
@@ -627,6 +712,10 @@ int main(int argc, char* argv[]) {
                     summary.load(DM().db(), QString(), QString());
                 }));
             add(QStringLiteral("  of which the ten sums"), median(p), 0, 0, 0);
+            again([] {
+                MovementSummary summary;
+                summary.load(DM().db(), QString(), QString());
+            });
             QTemporaryDir out;
             p.clear();
             for (int i = 0; i < 3; ++i)
@@ -686,6 +775,15 @@ int main(int argc, char* argv[]) {
                 add(QString::fromUtf8(lc.name), median(pq), median(bq), lc.late ? 0 : 1.5, 300,
                     lc.late ? QStringLiteral("a few hundred lines: building the window is the cost")
                             : QStringLiteral("count with the totals, then the first page"));
+                again(
+                    [&main, windowClass = kind.windowClass, late = lc.late] {
+                        auto* w = qobject_cast<LineListWindow*>(main.openWindow(
+                            windowClass, late ? LineListWindow::overdue : QString(), true));
+                        if (!late)
+                            w->queryButton()->click();
+                        paintNow(&main);
+                    },
+                    closeAll);
             }
         }
 
@@ -703,6 +801,12 @@ int main(int argc, char* argv[]) {
                 b.push_back(timeOnce([&] { bare.run(sql, params); }));
             }
             add(QStringLiteral("item lookup by pinyin fragment"), median(p), median(b), 1.5, 0);
+            again([] {
+                DM().db().query(QStringLiteral("select ID, theNum, AName, AStandard, AUnit, APrice "
+                                               "from UArticle where thePY like ? ") +
+                                    Dialect::likeEscape(),
+                                {Dialect::contains(QStringLiteral("BX"))});
+            });
         }
 
         // Numbering.
@@ -718,6 +822,7 @@ int main(int argc, char* argv[]) {
             }
             add(QStringLiteral("numbering (NewNum)"), median(p), median(b), 1.5, 0,
                 QStringLiteral("microseconds: date text work around one indexed count"));
+            again([] { DM().NewNum(QStringLiteral("UOut_LY")); });
         }
 
         // A 99-line requisition saved from today's services in one
@@ -755,27 +860,30 @@ int main(int argc, char* argv[]) {
                 if (inTransaction)
                     bare.exec("COMMIT");
             };
+            // Kept for the server's run: everything by copy.
+            const auto programSave = [=] {
+                Database& db = DM().db();
+                Transaction tx(db);
+                const QString num = DM().NewNum(QStringLiteral("UOut_LY"));
+                db.exec(header, {num, ctxDate, ctxDate, admin, QString(), admin, admin,
+                                 QStringLiteral("行政部"), QStringLiteral("物品仓库")});
+                for (int k = 0; k < 99; ++k) {
+                    const QString aid = stocked.text(k, 0);
+                    DM().SaveWare(aid, QStringLiteral("-1"), QStringLiteral("1"));
+                    db.exec(line, {num, aid.toLongLong(), 1.0, QString(), k + 1, 1, 2.5});
+                    DM().mySaveUWList(QStringLiteral("领用出库"), num, QStringLiteral("1"), aid,
+                                      QStringLiteral("0"), QStringLiteral("1"));
+                }
+                tx.commit();
+            };
             p.clear();
             b.clear();
             for (int i = 0; i < runs; ++i) {
-                p.push_back(timeOnce([&] {
-                    Database& db = DM().db();
-                    Transaction tx(db);
-                    const QString num = DM().NewNum(QStringLiteral("UOut_LY"));
-                    db.exec(header, {num, ctxDate, ctxDate, admin, QString(), admin, admin,
-                                     QStringLiteral("行政部"), QStringLiteral("物品仓库")});
-                    for (int k = 0; k < 99; ++k) {
-                        const QString aid = stocked.text(k, 0);
-                        DM().SaveWare(aid, QStringLiteral("-1"), QStringLiteral("1"));
-                        db.exec(line, {num, aid.toLongLong(), 1.0, QString(), k + 1, 1, 2.5});
-                        DM().mySaveUWList(QStringLiteral("领用出库"), num, QStringLiteral("1"), aid,
-                                          QStringLiteral("0"), QStringLiteral("1"));
-                    }
-                    tx.commit();
-                }));
+                p.push_back(timeOnce(programSave));
                 b.push_back(timeOnce([&] { bareSave(QStringLiteral("B%1").arg(i), true); }));
             }
             add(QStringLiteral("99-line document save"), median(p), median(b), 1.2, 0);
+            again(programSave);
 
             // Engine settings for writing, measured on the bare save alone
             // (the program's connection closed, so the journal mode can
@@ -810,23 +918,102 @@ int main(int argc, char* argv[]) {
             bare.setCache(true);
         }
         bare.close();
+
+        // The same workloads on a PostgreSQL copy of the database as it is now.
+        if (ServerCopy::wanted()) {
+            // The stock list and the busiest ledger must read the same there.
+            const auto stockAndLedger = [](Database& db) {
+                ListQuery list(db, StockList::spec());
+                list.run();
+                RowSet rows = list.takeFirstPage();
+                rows.append(list.fetchRest());
+                QStringList out;
+                for (int r = 0; r < rows.count(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < rows.columns().size(); ++c)
+                        cells << rows.text(r, c);
+                    out << cells.join(QLatin1Char('|'));
+                }
+                out.sort(); // ties in the list's order may fall either way
+                const RowSet busiest = db.query(
+                    QStringLiteral("select AID, SID, count(*) as n from UWList group by AID, SID "
+                                   "order by n desc, AID, SID") +
+                    Dialect::firstRowOnly());
+                const RowSet ledger = db.query(
+                    QStringLiteral("Select theDate, UName, theType, theNum, theIn, theOut, KCCount, "
+                                   "ID from UWList Where (AID = ?) AND (SID = ?) Order by ID"),
+                    {busiest.integer(0, "AID"), busiest.integer(0, "SID")});
+                for (int r = 0; r < ledger.count(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < ledger.columns().size(); ++c)
+                        cells << ledger.text(r, c);
+                    out << cells.join(QLatin1Char('|'));
+                }
+                return out;
+            };
+            QStringList onFile;
+            {
+                Database file;
+                file.open(path, key);
+                onFile = stockAndLedger(file);
+            }
+            ServerCopy::migrateAndConnect(path, key);
+            const QStringList onServer = stockAndLedger(DM().db());
+            std::fprintf(stderr, "stock list and busiest ledger on both engines (%lld lines): %s\n",
+                         qint64(onFile.size()), onFile == onServer ? "the same" : "DIFFERENT");
+            if (LoginService::login(admin, QString()) != LoginService::Result::Ok)
+                throw DatabaseError(QStringLiteral("login failed on the server"));
+            main.applyGrantedCodes(LoginService::grantedMenuCodes());
+            for (const ServerRun& s : serverRuns) {
+                // A workload that fails on the server is reported as such,
+                // not timed, and the others still run.
+                Row& r = table[s.row];
+                const int warned = QuietPrompt::warnings;
+                std::vector<double> t;
+                try {
+                    for (int i = 0; i < runs; ++i) {
+                        if (s.before)
+                            s.before();
+                        t.push_back(timeOnce(s.timed));
+                        if (s.after)
+                            s.after();
+                    }
+                } catch (const DatabaseError& e) {
+                    r.serverFailure = e.message();
+                }
+                if (r.serverFailure.isEmpty() && QuietPrompt::warnings > warned)
+                    r.serverFailure = QuietPrompt::lastWarning;
+                if (r.serverFailure.isEmpty())
+                    r.server = median(t);
+                std::fprintf(stderr, "  %s on PostgreSQL: %s\n", r.workload.toUtf8().constData(),
+                             r.serverFailure.isEmpty()
+                                 ? qPrintable(QStringLiteral("%1 ms").arg(r.server, 0, 'f', 1))
+                                 : qPrintable(QStringLiteral("failed: ") + r.serverFailure));
+            }
+        }
     } catch (const DatabaseError& e) {
         std::fprintf(stderr, "bench_large: %s\n", e.message().toUtf8().constData());
         return 1;
     }
 
-    std::printf("| Workload | lansui (ms, median of %d) | bare SQL (ms) | ratio | target | met |\n",
-                runs);
-    std::printf("|---|---:|---:|---:|---|---|\n");
+    const bool server = ServerCopy::wanted();
+    std::printf("| Workload | lansui (ms, median of %d) | bare SQL (ms) | ratio | target | met |%s\n",
+                runs, server ? " lansui on PostgreSQL (ms) |" : "");
+    std::printf("|---|---:|---:|---:|---|---|%s\n", server ? "---:|" : "");
     for (const Row& r : table) {
         const QString met = r.target.isEmpty() ? QString()
                             : r.met            ? QStringLiteral("yes")
                                                : QStringLiteral("NO") + (r.note.isEmpty() ? QString()
                                                                           : QStringLiteral(": ") + r.note);
-        std::printf("| %s | %.2f | %s | %s | %s | %s |\n", r.workload.toUtf8().constData(), r.project,
-                    r.bare > 0 ? qPrintable(QString::number(r.bare, 'f', 2)) : "",
+        const QString onServer = !server                     ? QString()
+                                 : !r.serverFailure.isEmpty() ? QStringLiteral(" failed |")
+                                 : r.server < 0               ? QStringLiteral("  |")
+                                              : QStringLiteral(" %1 |").arg(r.server, 0, 'f', 2);
+        std::printf("| %s | %.2f | %s | %s | %s | %s |%s\n", r.workload.toUtf8().constData(),
+                    r.project, r.bare > 0 ? qPrintable(QString::number(r.bare, 'f', 2)) : "",
                     r.bare > 0 ? qPrintable(QString::number(r.project / r.bare, 'f', 2)) : "",
-                    r.target.toUtf8().constData(), met.toUtf8().constData());
+                    r.target.toUtf8().constData(), met.toUtf8().constData(),
+                    onServer.toUtf8().constData());
     }
     return 0;
 }

@@ -7,8 +7,11 @@
 // The day report over ten years is measured next to the period-by-period
 // method (twelve statements and an insert per day), side by side in the same
 // run; each statistics window's "统计" over ten years next to its grouped
-// statement and totals read straight through the engine.
+// statement and totals read straight through the engine.  With
+// LANSUI_BENCH_PG set (ServerCopy.h) every workload runs again on a
+// PostgreSQL copy and the table gains its column.
 #include "PeriodReportReference.h"
+#include "ServerCopy.h"
 #include "app/LoginService.h"
 #include "app/Startup.h"
 #include "data/AppSettings.h"
@@ -39,7 +42,12 @@ namespace {
 
 class QuietPrompt : public PromptHandler {
 public:
-    void message(QWidget*, const QString&, const QString&, Icon) override {}
+    // Warnings and errors are written out: a workload that failed (a
+    // statement the server refused) must not pass for a quick one.
+    void message(QWidget*, const QString& text, const QString&, Icon icon) override {
+        if (icon == Icon::Warning || icon == Icon::Critical)
+            std::fprintf(stderr, "MESSAGE: %s\n", text.toUtf8().constData());
+    }
     bool question(QWidget*, const QString&, const QString&, bool) override { return false; }
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
@@ -61,12 +69,79 @@ double median(int runs, const std::function<void()>& f) {
     return v[v.size() / 2];
 }
 
-void row(const QString& workload, double ms, double other, const QString& target, bool met) {
-    std::printf("| %s | %.2f | %s | %s | %s | %s |\n", qPrintable(workload), ms,
-                other > 0 ? qPrintable(QString::number(other, 'f', 2)) : "",
-                other > 0 ? qPrintable(QString::number(ms / other, 'f', 2)) : "",
-                qPrintable(target), met ? "yes" : "NO");
-    std::fflush(stdout);
+struct Measured {
+    QString workload;
+    double ms;
+    double other; // the reference, 0 for none
+    QString target;
+    bool met;
+    double server = -1; // the same on PostgreSQL, -1 when not run
+};
+
+// Every workload on the program's connection, in a fixed order.  The
+// period-by-period reference (thousands of statements) and the plans run on
+// the file only.
+std::vector<Measured> measureAll(Database& db, int runs, const QDate& first, const QDate& last,
+                                 bool onFile) {
+    std::vector<Measured> out;
+    // Each statement of the ten-year day report, timed, with its plan.
+    for (const auto& st : PeriodReport::statements(PeriodReport::Length::Day, first, last)) {
+        const double ms = timeOnce([&] { db.query(st.sql, st.params); });
+        std::fprintf(stderr, "%8.1f ms  %s\n", ms, qPrintable(st.sql.left(110)));
+        if (!onFile)
+            continue;
+        const RowSet plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + st.sql, st.params);
+        for (int r = 0; r < plan.count(); ++r)
+            std::fprintf(stderr, "              %s\n",
+                         qPrintable(plan.text(r, plan.columns().size() - 1)));
+    }
+
+    // Ten-year day report, set-based, against the period-by-period method.
+    int rows = 0;
+    const double day = median(runs, [&] {
+        rows = PeriodReport::run(db, PeriodReport::Length::Day, first, last).count();
+    });
+    const double reference =
+        onFile ? timeOnce([&] {
+            PeriodReportReference::run(db, PeriodReport::Length::Day, first, last);
+        })
+               : 0;
+    out.push_back({QStringLiteral("day report, ten years (%1 rows) vs period by period").arg(rows),
+                   day, reference, QStringLiteral("< 1000 ms, >= 50x faster"),
+                   day < 1000 && reference >= 50 * day});
+    for (auto length : {PeriodReport::Length::Month, PeriodReport::Length::Year}) {
+        const double ms = median(runs, [&] { PeriodReport::run(db, length, first, last); });
+        out.push_back({PeriodReport::caption(length) + QStringLiteral(", ten years"), ms, 0,
+                       QStringLiteral("< 1000 ms"), ms < 1000});
+    }
+
+    // Each statistics window over ten years: "统计" (count, totals, first
+    // page shown) against the grouped statement and totals read whole.
+    for (const StatisticsKind& kind : StatisticsKind::all()) {
+        StatisticsWindow w(kind);
+        w.resize(1200, 700);
+        w.show();
+        QCoreApplication::processEvents();
+        w.fromEdit()->setDate(first);
+        w.toEdit()->setDate(last);
+        w.filters().setTicked(QStringLiteral("dateFilter"), true);
+        const double ms = median(runs, [&] {
+            w.queryButton()->click();
+            QCoreApplication::processEvents();
+        });
+        const QString sql = w.list().listSql();
+        const QVariantList params = w.list().listParams();
+        const QString totals = QStringLiteral("SELECT ") + kind.totals + QLatin1Char(' ') +
+                               kind.from() + sql.mid(sql.indexOf(QStringLiteral("WHERE")))
+                                                 .section(QStringLiteral("GROUP BY"), 0, 0);
+        const double bare = median(runs, [&] {
+            db.query(sql, params);
+            db.query(totals, params);
+        });
+        out.push_back({kind.caption + QStringLiteral(", ten years (%1 groups)").arg(w.list().count()),
+                       ms, bare, QStringLiteral("< 500 ms"), ms < 500});
+    }
+    return out;
 }
 
 } // namespace
@@ -106,63 +181,42 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "range %s to %s\n", qPrintable(first.toString(Qt::ISODate)),
                      qPrintable(last.toString(Qt::ISODate)));
 
-        std::printf("| Workload | lansui (ms, median of %d) | reference (ms) | ratio | target | met |\n",
-                    runs);
-        std::printf("|---|---:|---:|---:|---|---|\n");
-
-        // Each statement of the ten-year day report, timed, with its plan.
-        for (const auto& st : PeriodReport::statements(PeriodReport::Length::Day, first, last)) {
-            const double ms = timeOnce([&] { db.query(st.sql, st.params); });
-            std::fprintf(stderr, "%8.1f ms  %s\n", ms, qPrintable(st.sql.left(110)));
-            const RowSet plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + st.sql, st.params);
-            for (int r = 0; r < plan.count(); ++r)
-                std::fprintf(stderr, "              %s\n",
-                             qPrintable(plan.text(r, plan.columns().size() - 1)));
+        std::vector<Measured> table = measureAll(db, runs, first, last, true);
+        const bool server = ServerCopy::wanted();
+        // The report itself must come out the same on both engines.
+        const auto dayReport = [&] {
+            const RowSet rs = PeriodReport::run(db, PeriodReport::Length::Day, first, last);
+            QStringList out;
+            for (int r = 0; r < rs.count(); ++r)
+                for (int c = 0; c < rs.columns().size(); ++c)
+                    out << rs.text(r, c);
+            return out;
+        };
+        if (server) {
+            const QStringList onFile = dayReport();
+            db.close();
+            ServerCopy::migrateAndConnect(
+                path, AppSettings::databaseKey(LoginContext::current().AppPath));
+            if (LoginService::login(QStringLiteral("系统管理员"), QString()) !=
+                LoginService::Result::Ok)
+                throw DatabaseError(QStringLiteral("login failed on the server"));
+            const QStringList onServer = dayReport();
+            std::fprintf(stderr, "day report on both engines: %s\n",
+                         onFile == onServer ? "the same" : "DIFFERENT");
+            const std::vector<Measured> again = measureAll(db, runs, first, last, false);
+            for (size_t i = 0; i < table.size() && i < again.size(); ++i)
+                table[i].server = again[i].ms;
         }
 
-        // Ten-year day report, set-based, against the period-by-period method.
-        int rows = 0;
-        const double day = median(runs, [&] {
-            rows = PeriodReport::run(db, PeriodReport::Length::Day, first, last).count();
-        });
-        const double reference = timeOnce(
-            [&] { PeriodReportReference::run(db, PeriodReport::Length::Day, first, last); });
-        row(QStringLiteral("day report, ten years (%1 rows) vs period by period").arg(rows), day,
-            reference, QStringLiteral("< 1000 ms, >= 50x faster"),
-            day < 1000 && reference >= 50 * day);
-        for (auto length : {PeriodReport::Length::Month, PeriodReport::Length::Year}) {
-            const double ms =
-                median(runs, [&] { PeriodReport::run(db, length, first, last); });
-            row(PeriodReport::caption(length) + QStringLiteral(", ten years"), ms, 0,
-                QStringLiteral("< 1000 ms"), ms < 1000);
-        }
-
-        // Each statistics window over ten years: "统计" (count, totals, first
-        // page shown) against the grouped statement and totals read whole.
-        for (const StatisticsKind& kind : StatisticsKind::all()) {
-            StatisticsWindow w(kind);
-            w.resize(1200, 700);
-            w.show();
-            QCoreApplication::processEvents();
-            w.fromEdit()->setDate(first);
-            w.toEdit()->setDate(last);
-            w.filters().setTicked(QStringLiteral("dateFilter"), true);
-            const double ms = median(runs, [&] {
-                w.queryButton()->click();
-                QCoreApplication::processEvents();
-            });
-            const QString sql = w.list().listSql();
-            const QVariantList params = w.list().listParams();
-            const QString totals = QStringLiteral("SELECT ") + kind.totals + QLatin1Char(' ') +
-                                   kind.from() + sql.mid(sql.indexOf(QStringLiteral("WHERE")))
-                                                     .section(QStringLiteral("GROUP BY"), 0, 0);
-            const double bare = median(runs, [&] {
-                db.query(sql, params);
-                db.query(totals, params);
-            });
-            row(kind.caption + QStringLiteral(", ten years (%1 groups)").arg(w.list().count()), ms,
-                bare, QStringLiteral("< 500 ms"), ms < 500);
-        }
+        std::printf("| Workload | lansui (ms, median of %d) | reference (ms) | ratio | target | met |%s\n",
+                    runs, server ? " PostgreSQL (ms) |" : "");
+        std::printf("|---|---:|---:|---:|---|---|%s\n", server ? "---:|" : "");
+        for (const Measured& m : table)
+            std::printf("| %s | %.2f | %s | %s | %s | %s |%s\n", qPrintable(m.workload), m.ms,
+                        m.other > 0 ? qPrintable(QString::number(m.other, 'f', 2)) : "",
+                        m.other > 0 ? qPrintable(QString::number(m.ms / m.other, 'f', 2)) : "",
+                        qPrintable(m.target), m.met ? "yes" : "NO",
+                        server ? qPrintable(QStringLiteral(" %1 |").arg(m.server, 0, 'f', 2)) : "");
     } catch (const DatabaseError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", e.message().toUtf8().constData());
         return 1;

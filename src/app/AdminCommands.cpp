@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
+#include "data/DatabaseMigration.h"
 #include "data/LoginContext.h"
 #include "data/PasswordHash.h"
 #include "data/StockLedgerCheck.h"
@@ -44,9 +45,14 @@ const char* helpText =
     "                       列出每一处不一致。一切正常时退出状态为 0。\n"
     "  reset-password USER  重新设置用户 USER 的登录密码。新密码从终端输入（不显示），\n"
     "                       或者从标准输入读取一行。\n"
+    "  migrate --to 连接串  把整个数据库复制到一个空的 PostgreSQL 数据库（在一个事务中），\n"
+    "                       然后比较两边每个表的行数和库存与流水的一致性。连接串如\n"
+    "                       \"host=服务器 dbname=数据库 user=用户\"，不含密码：服务器要密码时\n"
+    "                       从终端输入（不显示），或者取自 ~/.pgpass。迁移时程序不能运行。\n"
     "\n"
     "选项:\n"
     "  --data-dir 文件夹    使用这个数据文件夹（默认是程序设置中的数据文件夹）。\n"
+    "  --to 连接串          migrate 的目标数据库。\n"
     "  -h, --help           显示本帮助。\n"
     "  -v, --version        显示版本。\n";
 
@@ -197,6 +203,103 @@ int resetPassword(Startup& startup, const QString& dir, const QString& user) {
     return ok;
 }
 
+// Pads to a width in terminal columns, where a Chinese character takes two.
+QString padded(const QString& text, int columns, bool right = false) {
+    int used = 0;
+    for (const QChar c : text)
+        used += c.unicode() >= 0x2E80 ? 2 : 1;
+    const QString fill(std::max(0, columns - used), QLatin1Char(' '));
+    return right ? fill + text : text + fill;
+}
+
+// Connects to the server, asking for the password when the server wants
+// one that ~/.pgpass (or PGPASSWORD) did not give.
+void connectServer(Database& db, const QString& conninfo) {
+    try {
+        db.connect(conninfo);
+        return;
+    } catch (const DatabaseError& e) {
+        if (!e.isPasswordNeeded())
+            throw;
+    }
+    // A person types it unseen; a script gives it as one line.
+    const QString password = TerminalInput::readSecret(
+        TerminalInput::interactive() ? QStringLiteral("PostgreSQL 服务器的密码：") : QString());
+    if (password.isEmpty())
+        throw DatabaseError(QStringLiteral("PostgreSQL 服务器要求密码，但没有输入密码。"));
+    db.connect(conninfo, password);
+}
+
+// Progress lines for the tables that take a while.
+class MigrationProgress {
+public:
+    void operator()(const QString& table, qint64 copied, qint64 total) {
+        if (total < bigTable)
+            return;
+        if (copied == 0) {
+            say(QStringLiteral("复制 %1（%2 行）……").arg(table).arg(total));
+            next_ = step(total);
+        } else if (copied >= next_ || copied == total) {
+            say(QStringLiteral("  %1：%2 / %3 行").arg(table).arg(copied).arg(total));
+            next_ = copied + step(total);
+        }
+    }
+
+private:
+    static constexpr qint64 bigTable = 20000;
+    static qint64 step(qint64 total) { return std::max<qint64>(total / 10, bigTable); }
+    qint64 next_ = 0;
+};
+
+int migrate(Startup& startup, const QString& dir, const QString& conninfo) {
+    // The program stays off the folder: rows written to the file during or
+    // after the copy would never reach the server.
+    if (!useDataFolder(startup, dir) || !startup.acquireInstanceLock() || !startup.openDatabase())
+        return failed;
+    Database& source = DM().db();
+    Database target;
+    DatabaseMigration::Outcome outcome;
+    try {
+        connectServer(target, conninfo);
+        DatabaseMigration migration(source, target);
+        say(QStringLiteral("把 %1 迁移到%2")
+                .arg(native(Startup::databasePath()), migration.targetName()));
+        migration.setProgress(MigrationProgress());
+        try {
+            migration.copy();
+        } catch (const DatabaseError& e) {
+            return complain(QStringLiteral("迁移没有完成，目标数据库中没有写入任何内容：") +
+                            e.message());
+        }
+        say(QStringLiteral("复制完成，正在核对……"));
+        outcome = migration.verify();
+    } catch (const DatabaseError& e) {
+        return complain(QStringLiteral("迁移没有完成：") + e.message());
+    }
+    const auto line = [](const QString& what, const QString& file, const QString& server,
+                         const QString& verdict) {
+        say(padded(what, 20) + padded(file, 12, true) + padded(server, 12, true) +
+            QStringLiteral("  ") + verdict);
+    };
+    const auto same = [](bool yes) {
+        return yes ? QStringLiteral("一致") : QStringLiteral("不一致");
+    };
+    line(QStringLiteral("表"), QStringLiteral("数据库文件"), QStringLiteral("PostgreSQL"),
+         QString());
+    for (const DatabaseMigration::TableCount& c : std::as_const(outcome.counts))
+        line(c.table, QString::number(c.source), QString::number(c.target), same(c.same()));
+    line(QStringLiteral("库存与流水不一致处"), QString::number(outcome.sourceDisagreements),
+         QString::number(outcome.targetDisagreements), same(outcome.sameDisagreements));
+    if (!outcome.matches())
+        return complain(QStringLiteral("迁移后的核对发现两边不一致，请检查上表。"));
+    if (outcome.sourceDisagreements > 0)
+        complain(QStringLiteral("数据库文件本身有 %1 处库存与流水不一致，已原样迁移；"
+                                "可用 check 命令查看。")
+                     .arg(outcome.sourceDisagreements));
+    say(QStringLiteral("迁移成功：两边每个表的行数相同，库存与流水的核对结果相同。"));
+    return ok;
+}
+
 } // namespace
 
 int adminMain(int argc, char* argv[]) {
@@ -215,6 +318,9 @@ int adminMain(int argc, char* argv[]) {
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(dataDir);
+    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("server"),
+                                QStringLiteral("CONNINFO"));
+    parser.addOption(to);
     if (!parser.parse(QCoreApplication::arguments()))
         return complain(parser.errorText() + QStringLiteral("\n") + QString::fromUtf8(helpText),
                         usage);
@@ -228,11 +334,15 @@ int adminMain(int argc, char* argv[]) {
     }
     const QStringList args = parser.positionalArguments();
     const QString command = args.value(0);
-    const int wanted = command == QLatin1String("check") ? 1 : 2;
+    const bool alone = command == QLatin1String("check") || command == QLatin1String("migrate");
+    const int wanted = alone ? 1 : 2;
     const bool known = command == QLatin1String("backup") || command == QLatin1String("restore") ||
                        command == QLatin1String("check") ||
-                       command == QLatin1String("reset-password");
-    if (!known || args.size() != wanted)
+                       command == QLatin1String("reset-password") ||
+                       command == QLatin1String("migrate");
+    // --to names the server for migrate and nothing else.
+    const bool toRight = (command == QLatin1String("migrate")) == parser.isSet(to);
+    if (!known || args.size() != wanted || !toRight)
         return complain((known ? QStringLiteral("命令 %1 的参数不对。").arg(command)
                          : command.isEmpty() ? QStringLiteral("缺少命令。")
                                              : QStringLiteral("未知命令：%1").arg(command)) +
@@ -248,5 +358,7 @@ int adminMain(int argc, char* argv[]) {
         return restore(startup, dir, args[1]);
     if (command == QLatin1String("check"))
         return check(startup, dir);
+    if (command == QLatin1String("migrate"))
+        return migrate(startup, dir, parser.value(to));
     return resetPassword(startup, dir, args[1]);
 }
