@@ -3,13 +3,12 @@
 #include "data/RowSet.h"
 #include "platform/sheet/SheetLayout.h"
 
-#include <QHash>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <array>
 #include <functional>
+#include <vector>
 
 class Database;
 
@@ -37,7 +36,20 @@ public:
     QVariantList sheetRow(const RowSet& list, int row) const;
 
 private:
-    QHash<QPair<qint64, qint64>, std::array<double, KindCount>> sums_;
+    using Sums = std::array<double, KindCount>;
+    // The sums of one item in one warehouse (warehouse 0: the requests).
+    Sums& sumsOf(qint64 aid, qint64 wid);
+    const Sums* findSums(qint64 aid, qint64 wid) const;
+
+    // An open-addressing table from (item, warehouse) to its place in sums_:
+    // a million lines go through it, so it stays small and flat.
+    struct Slot {
+        qint64 aid = 0;
+        qint64 wid = 0;
+        int index = -1; // -1: empty
+    };
+    std::vector<Slot> slots_;
+    std::vector<Sums> sums_;
     // Where the stock list's columns are in the rows given to sheetRow.
     mutable QStringList listColumnsOf_;
     mutable QList<int> listColumnIndex_;
