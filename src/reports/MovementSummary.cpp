@@ -58,46 +58,50 @@ size_t slotHash(qint64 aid, qint64 wid) {
 }
 } // namespace
 
-MovementSummary::Sums& MovementSummary::sumsOf(qint64 aid, qint64 wid) {
-    // Kept at most half full, so that probes stay short.
-    if ((sums_.size() + 1) * 2 > slots_.size()) {
+int MovementSummary::placeOf(qint64 aid, qint64 wid) {
+    // Kept at most three quarters full, so that probes stay short.
+    if (size_t(places_ + 1) * 4 > slots_.size() * 3) {
         std::vector<Slot> old(std::max<size_t>(1024, slots_.size() * 2));
         old.swap(slots_);
         const size_t mask = slots_.size() - 1;
         for (const Slot& s : old) {
-            if (s.index < 0)
+            if (s.place < 0)
                 continue;
             size_t i = slotHash(s.aid, s.wid) & mask;
-            while (slots_[i].index >= 0)
+            while (slots_[i].place >= 0)
                 i = (i + 1) & mask;
             slots_[i] = s;
         }
     }
     const size_t mask = slots_.size() - 1;
     size_t i = slotHash(aid, wid) & mask;
-    while (slots_[i].index >= 0) {
+    while (slots_[i].place >= 0) {
         if (slots_[i].aid == aid && slots_[i].wid == wid)
-            return sums_[size_t(slots_[i].index)];
+            return slots_[i].place;
         i = (i + 1) & mask;
     }
-    slots_[i] = Slot{aid, wid, int(sums_.size())};
-    return sums_.emplace_back(Sums{});
+    slots_[i] = Slot{aid, wid, places_};
+    for (auto& sums : sums_)
+        sums.push_back(0);
+    return places_++;
 }
 
-const MovementSummary::Sums* MovementSummary::findSums(qint64 aid, qint64 wid) const {
+int MovementSummary::find(qint64 aid, qint64 wid) const {
     if (slots_.empty())
-        return nullptr;
+        return -1;
     const size_t mask = slots_.size() - 1;
-    for (size_t i = slotHash(aid, wid) & mask; slots_[i].index >= 0; i = (i + 1) & mask)
+    for (size_t i = slotHash(aid, wid) & mask; slots_[i].place >= 0; i = (i + 1) & mask)
         if (slots_[i].aid == aid && slots_[i].wid == wid)
-            return &sums_[size_t(slots_[i].index)];
-    return nullptr;
+            return slots_[i].place;
+    return -1;
 }
 
 bool MovementSummary::load(Database& db, const QString& from, const QString& to,
                            const std::function<bool(int, int)>& step) {
     slots_.clear();
-    sums_.clear();
+    places_ = 0;
+    for (auto& sums : sums_)
+        sums.clear();
     for (int k = 0; k < KindCount; ++k) {
         const KindSum& kind = kinds[k];
         const QString h = QString::fromLatin1(kind.header);
@@ -125,9 +129,11 @@ bool MovementSummary::load(Database& db, const QString& from, const QString& to,
         }
         sql += QLatin1Char(')');
         const RowSet rs = db.query(sql, params);
-        for (int r = 0; r < rs.count(); ++r)
-            sumsOf(rs.value(r, 0).toLongLong(), rs.value(r, 1).toLongLong())[size_t(k)] +=
-                rs.value(r, 2).toDouble();
+        std::vector<double>& sums = sums_[size_t(k)];
+        for (int r = 0; r < rs.count(); ++r) {
+            const int place = placeOf(rs.value(r, 0).toLongLong(), rs.value(r, 1).toLongLong());
+            sums[size_t(place)] += rs.value(r, 2).toDouble();
+        }
         if (step && !step(k + 1, KindCount))
             return false;
     }
@@ -137,12 +143,12 @@ bool MovementSummary::load(Database& db, const QString& from, const QString& to,
 std::array<double, MovementSummary::KindCount> MovementSummary::quantities(qint64 aid,
                                                                            qint64 sid) const {
     std::array<double, KindCount> out{};
-    const Sums* here = findSums(aid, sid);
-    const Sums* request = findSums(aid, 0);
+    const int here = find(aid, sid);
+    const int request = find(aid, 0);
     for (int k = 0; k < KindCount; ++k) {
-        const Sums* found = kinds[k].warehouse[0] ? here : request;
-        if (found)
-            out[size_t(k)] = (*found)[size_t(k)];
+        const int place = kinds[k].warehouse[0] ? here : request;
+        if (place >= 0)
+            out[size_t(k)] = sums_[size_t(k)][size_t(place)];
     }
     return out;
 }

@@ -36,20 +36,22 @@ public:
     QVariantList sheetRow(const RowSet& list, int row) const;
 
 private:
-    using Sums = std::array<double, KindCount>;
-    // The sums of one item in one warehouse (warehouse 0: the requests).
-    Sums& sumsOf(qint64 aid, qint64 wid);
-    const Sums* findSums(qint64 aid, qint64 wid) const;
+    // The place of an item in a warehouse (warehouse 0: the requests) in
+    // sums_, added when new; -1 from find when there is none.
+    int placeOf(qint64 aid, qint64 wid);
+    int find(qint64 aid, qint64 wid) const;
 
-    // An open-addressing table from (item, warehouse) to its place in sums_:
-    // a million lines go through it, so it stays small and flat.
+    // An open-addressing table from (item, warehouse) to its place: a
+    // million lines go through it, so it stays small and flat.
     struct Slot {
         qint64 aid = 0;
         qint64 wid = 0;
-        int index = -1; // -1: empty
+        int place = -1; // -1: empty
     };
     std::vector<Slot> slots_;
-    std::vector<Sums> sums_;
+    int places_ = 0;
+    // Each kind's sums by place: summing one kind touches one small array.
+    std::array<std::vector<double>, KindCount> sums_;
     // Where the stock list's columns are in the rows given to sheetRow.
     mutable QStringList listColumnsOf_;
     mutable QList<int> listColumnIndex_;
