@@ -115,13 +115,12 @@ bool MovementSummary::load(Database& db, const QString& from, const QString& to,
         // from going through the index on theNum, a seek per document);
         // for a period the few documents of the period find their lines
         // through that index.
-        QString sql = QStringLiteral("SELECT AID, %1 AS WID, theCount FROM %2 "
-                                     "WHERE (theDel = 0) AND %3 IN "
-                                     "(SELECT theNum FROM %4 WHERE (theDel = 0)")
-                          .arg(w.isEmpty() ? QStringLiteral("0") : w, l,
-                               from.isEmpty() ? QStringLiteral("theNum || ''")
-                                              : QStringLiteral("theNum"),
-                               h);
+        QString sql =
+            QStringLiteral("SELECT AID, %1 AS WID, theCount FROM %2 "
+                           "WHERE (theDel = 0) AND %3 IN "
+                           "(SELECT theNum FROM %4 WHERE (theDel = 0)")
+                .arg(w.isEmpty() ? QStringLiteral("0") : w, l,
+                     from.isEmpty() ? QStringLiteral("theNum || ''") : QStringLiteral("theNum"), h);
         QVariantList params;
         if (!from.isEmpty()) {
             sql += QStringLiteral(" AND (myDate>=?) AND (myDate<=?)");

@@ -147,7 +147,8 @@ QStringView cellText(const QString& text) {
 double storedWidth(double width) {
     const double digit = 7, padding = 5;
     if (width < 1)
-        return double(quint16(double(quint16(width * (digit + padding) + 0.5)) / digit * 256)) / 256;
+        return double(quint16(double(quint16(width * (digit + padding) + 0.5)) / digit * 256)) /
+               256;
     return double(quint16((double(quint16(width * digit + 0.5)) + padding) / digit * 256)) / 256;
 }
 
@@ -164,11 +165,14 @@ QByteArray contentTypes() {
            "<Override PartName=\"/docProps/core.xml\" "
            "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
            "<Override PartName=\"/xl/styles.xml\" "
-           "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+           "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/"
+           ">"
            "<Override PartName=\"/xl/workbook.xml\" "
-           "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+           "ContentType=\"application/"
+           "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
            "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-           "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+           "ContentType=\"application/"
+           "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
            "</Types>";
 }
 
@@ -341,9 +345,9 @@ bool SheetWriter::open(const QString& path) {
     }
     book->rows.setFileTemplate(QDir::tempPath() + QStringLiteral("/lansui-sheet-XXXXXX"));
     if (!book->rows.open()) {
-        error_ = QStringLiteral("无法创建文件 %1：%2")
-                     .arg(QDir::toNativeSeparators(book->rows.fileTemplate()),
-                          book->rows.errorString());
+        error_ =
+            QStringLiteral("无法创建文件 %1：%2")
+                .arg(QDir::toNativeSeparators(book->rows.fileTemplate()), book->rows.errorString());
         book->file.close();
         QFile::remove(path);
         return false;
@@ -460,8 +464,9 @@ void SheetWriter::finishRow() {
     } else {
         // Cells came out of column order: put them in order, the last one
         // written to a column replacing earlier ones.
-        std::stable_sort(b.spans.begin(), b.spans.end(),
-                         [](const Book::Span& x, const Book::Span& y) { return x.column < y.column; });
+        std::stable_sort(
+            b.spans.begin(), b.spans.end(),
+            [](const Book::Span& x, const Book::Span& y) { return x.column < y.column; });
         for (size_t i = 0; i < b.spans.size(); ++i) {
             if (i + 1 < b.spans.size() && b.spans[i + 1].column == b.spans[i].column)
                 continue;
@@ -539,10 +544,11 @@ bool SheetWriter::close() {
     if (!b.writeFailed && !(b.deflater.end(false, b.rows) && b.rows.flush()))
         b.writeFailed = true;
 
-    QByteArray head = QByteArray(xmlHead) +
-                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                      "<dimension ref=\"";
+    QByteArray head =
+        QByteArray(xmlHead) +
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<dimension ref=\"";
     appendRef(head, b.any ? b.firstRow : 0, b.any ? b.firstColumn : 0);
     if (b.any && (b.lastRow != b.firstRow || b.lastColumn != b.firstColumn)) {
         head += ':';
@@ -598,7 +604,7 @@ bool SheetWriter::close() {
                   zip.add("xl/styles.xml", styles(), CompressionLevel) &&
                   zip.add("xl/worksheets/sheet1.xml", {&first, &rows, &last}) && zip.finish();
     }
-    const QString reason = failed_        ? QStringLiteral("有单元格写入失败")
+    const QString reason = failed_         ? QStringLiteral("有单元格写入失败")
                            : b.writeFailed ? b.rows.errorString()
                                            : b.file.errorString();
     b.file.close();

@@ -23,8 +23,12 @@ void put64(QByteArray& out, quint64 v) {
     put32(out, quint32(v & 0xFFFFFFFFu));
     put32(out, quint32(v >> 32));
 }
-bool needs64(qint64 v) { return quint64(v) >= Max32; }
-quint32 field32(qint64 v) { return needs64(v) ? Max32 : quint32(v); }
+bool needs64(qint64 v) {
+    return quint64(v) >= Max32;
+}
+quint32 field32(qint64 v) {
+    return needs64(v) ? Max32 : quint32(v);
+}
 
 } // namespace
 

@@ -28,7 +28,9 @@ public:
         // Compresses data, writing what is ready to out.  False when out
         // refused it.
         bool add(const char* data, qint64 size, QIODevice& out);
-        bool add(const QByteArray& data, QIODevice& out) { return add(data.constData(), data.size(), out); }
+        bool add(const QByteArray& data, QIODevice& out) {
+            return add(data.constData(), data.size(), out);
+        }
         // Ends the piece: everything given so far reaches out, byte-aligned;
         // last closes the deflate stream.
         bool end(bool last, QIODevice& out);
@@ -49,7 +51,7 @@ public:
 
     // One deflated piece of an entry, held in memory or in a device.
     struct Piece {
-        QByteArray bytes;           // used when device is null
+        QByteArray bytes;            // used when device is null
         QIODevice* device = nullptr; // read from its start, compressedSize bytes
         quint32 crc = 0;
         qint64 size = 0;

@@ -73,8 +73,10 @@ private slots:
         };
         const Case cases[] = {
             {"markup", QStringLiteral("a&b<c>\"d\""), "a&b<c>\"d\"", false},
-            {"control characters", QStringLiteral("a\x01" "b\tc\nd\re"), "a_x0001_b\tc\nd_x000D_e",
-             false},
+            {"control characters",
+             QStringLiteral("a\x01"
+                            "b\tc\nd\re"),
+             "a_x0001_b\tc\nd_x000D_e", false},
             {"leading space", QStringLiteral(" 仓库"), " 仓库", true},
             {"trailing line feed", QStringLiteral("仓库\n"), "仓库\n", true},
             {"outside the basic plane", QStringLiteral("𠀀x"), "𠀀x", false},
@@ -105,7 +107,8 @@ private slots:
         QVERIFY(s.wellFormed);
         const Cell c = s.cells.value("A1");
         QCOMPARE(c.value, stored);
-        QCOMPARE(c.type, value.typeId() == QMetaType::QString ? QStringLiteral("inlineStr") : QString());
+        QCOMPARE(c.type,
+                 value.typeId() == QMetaType::QString ? QStringLiteral("inlineStr") : QString());
         QCOMPARE(c.preserved, preserved);
         QCOMPARE(c.style, 4);
     }
