@@ -699,7 +699,8 @@ int main(int argc, char* argv[]) {
         }
 
         // The movement summary of every stock record over all years: the
-        // ten grouped sums and the sheet written.
+        // ten sums (one statement per kind, summed in memory) and the sheet
+        // written (each row compressed as it is finished).
         {
             ListQuery list(DM().db(), StockList::spec());
             list.run();

@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 
+#include <algorithm>
+
 namespace {
 struct KindSum {
     const char* caption;
@@ -47,9 +49,59 @@ SheetLayout MovementSummary::layout(const QString& from, const QString& to) {
     return l;
 }
 
+namespace {
+size_t slotHash(qint64 aid, qint64 wid) {
+    quint64 h = quint64(aid) * 0x9E3779B97F4A7C15ull ^ (quint64(wid) + 0x632BE59BD9B4E019ull);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return size_t(h ^ (h >> 32));
+}
+} // namespace
+
+int MovementSummary::placeOf(qint64 aid, qint64 wid) {
+    // Kept at most three quarters full, so that probes stay short.
+    if (size_t(places_ + 1) * 4 > slots_.size() * 3) {
+        std::vector<Slot> old(std::max<size_t>(1024, slots_.size() * 2));
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.place < 0)
+                continue;
+            size_t i = slotHash(s.aid, s.wid) & mask;
+            while (slots_[i].place >= 0)
+                i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t i = slotHash(aid, wid) & mask;
+    while (slots_[i].place >= 0) {
+        if (slots_[i].aid == aid && slots_[i].wid == wid)
+            return slots_[i].place;
+        i = (i + 1) & mask;
+    }
+    slots_[i] = Slot{aid, wid, places_};
+    for (auto& sums : sums_)
+        sums.push_back(0);
+    return places_++;
+}
+
+int MovementSummary::find(qint64 aid, qint64 wid) const {
+    if (slots_.empty())
+        return -1;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = slotHash(aid, wid) & mask; slots_[i].place >= 0; i = (i + 1) & mask)
+        if (slots_[i].aid == aid && slots_[i].wid == wid)
+            return slots_[i].place;
+    return -1;
+}
+
 bool MovementSummary::load(Database& db, const QString& from, const QString& to,
                            const std::function<bool(int, int)>& step) {
-    sums_.clear();
+    slots_.clear();
+    places_ = 0;
+    for (auto& sums : sums_)
+        sums.clear();
     for (int k = 0; k < KindCount; ++k) {
         const KindSum& kind = kinds[k];
         const QString h = QString::fromLatin1(kind.header);
@@ -57,11 +109,18 @@ bool MovementSummary::load(Database& db, const QString& from, const QString& to,
         const QString w = QString::fromLatin1(kind.warehouse);
         // The valid lines of valid documents, summed here: a GROUP BY over
         // ten years of lines sorts them all in a temporary tree first, which
-        // costs more than reading them.
-        QString sql = QStringLiteral("SELECT AID, %1 AS WID, theCount FROM %2 "
-                                     "WHERE (theDel = 0) AND theNum IN "
-                                     "(SELECT theNum FROM %3 WHERE (theDel = 0)")
-                          .arg(w.isEmpty() ? QStringLiteral("0") : w, l, h);
+        // costs more than reading them.  Over all dates nearly every line
+        // counts, so the lines are read straight through and each number is
+        // looked up among the valid documents ("|| ''" keeps the engine
+        // from going through the index on theNum, a seek per document);
+        // for a period the few documents of the period find their lines
+        // through that index.
+        QString sql =
+            QStringLiteral("SELECT AID, %1 AS WID, theCount FROM %2 "
+                           "WHERE (theDel = 0) AND %3 IN "
+                           "(SELECT theNum FROM %4 WHERE (theDel = 0)")
+                .arg(w.isEmpty() ? QStringLiteral("0") : w, l,
+                     from.isEmpty() ? QStringLiteral("theNum || ''") : QStringLiteral("theNum"), h);
         QVariantList params;
         if (!from.isEmpty()) {
             sql += QStringLiteral(" AND (myDate>=?) AND (myDate<=?)");
@@ -69,9 +128,10 @@ bool MovementSummary::load(Database& db, const QString& from, const QString& to,
         }
         sql += QLatin1Char(')');
         const RowSet rs = db.query(sql, params);
+        std::vector<double>& sums = sums_[size_t(k)];
         for (int r = 0; r < rs.count(); ++r) {
-            auto& sums = sums_[{rs.value(r, 0).toLongLong(), rs.value(r, 1).toLongLong()}];
-            sums[size_t(k)] += rs.value(r, 2).toDouble();
+            const int place = placeOf(rs.value(r, 0).toLongLong(), rs.value(r, 1).toLongLong());
+            sums[size_t(place)] += rs.value(r, 2).toDouble();
         }
         if (step && !step(k + 1, KindCount))
             return false;
@@ -82,12 +142,12 @@ bool MovementSummary::load(Database& db, const QString& from, const QString& to,
 std::array<double, MovementSummary::KindCount> MovementSummary::quantities(qint64 aid,
                                                                            qint64 sid) const {
     std::array<double, KindCount> out{};
-    const auto here = sums_.constFind({aid, sid});
-    const auto request = sums_.constFind({aid, 0});
+    const int here = find(aid, sid);
+    const int request = find(aid, 0);
     for (int k = 0; k < KindCount; ++k) {
-        const auto& found = kinds[k].warehouse[0] ? here : request;
-        if (found != sums_.constEnd())
-            out[size_t(k)] = (*found)[size_t(k)];
+        const int place = kinds[k].warehouse[0] ? here : request;
+        if (place >= 0)
+            out[size_t(k)] = sums_[size_t(k)][size_t(place)];
     }
     return out;
 }

@@ -3,13 +3,12 @@
 #include "data/RowSet.h"
 #include "platform/sheet/SheetLayout.h"
 
-#include <QHash>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <array>
 #include <functional>
+#include <vector>
 
 class Database;
 
@@ -37,7 +36,22 @@ public:
     QVariantList sheetRow(const RowSet& list, int row) const;
 
 private:
-    QHash<QPair<qint64, qint64>, std::array<double, KindCount>> sums_;
+    // The place of an item in a warehouse (warehouse 0: the requests) in
+    // sums_, added when new; -1 from find when there is none.
+    int placeOf(qint64 aid, qint64 wid);
+    int find(qint64 aid, qint64 wid) const;
+
+    // An open-addressing table from (item, warehouse) to its place: a
+    // million lines go through it, so it stays small and flat.
+    struct Slot {
+        qint64 aid = 0;
+        qint64 wid = 0;
+        int place = -1; // -1: empty
+    };
+    std::vector<Slot> slots_;
+    int places_ = 0;
+    // Each kind's sums by place: summing one kind touches one small array.
+    std::array<std::vector<double>, KindCount> sums_;
     // Where the stock list's columns are in the rows given to sheetRow.
     mutable QStringList listColumnsOf_;
     mutable QList<int> listColumnIndex_;

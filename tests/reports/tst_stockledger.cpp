@@ -63,6 +63,7 @@ private slots:
     void itemHistoryShowsValidDocumentsNewestFirst();
     void movementSummary_data();
     void movementSummary();
+    void movementSummaryManyRecords();
     void movementSummaryCancelled();
 };
 
@@ -258,6 +259,36 @@ void tst_stockledger::movementSummary() {
     QCOMPARE(rows[1].value(20), QStringLiteral("报溢数量"));
     QCOMPARE(rows[2].mid(11).join(' '), main);
     QCOMPARE(rows[3].mid(11).join(' '), other);
+}
+
+// Sums of thousands of stock records, each its own; a deleted line counts
+// nothing.
+void tst_stockledger::movementSummaryManyRecords() {
+    TestDatabase t;
+    Database& db = t.db();
+    const Stores s = stores(db);
+    const DocumentKind& purchase = kind("cg");
+    document(db, purchase, s, "2404180001", 5);
+    const int records = 3000;
+    {
+        Transaction tr(db);
+        for (int i = 1; i <= records; ++i)
+            db.exec(QStringLiteral("insert into %1(theNum, AID, theCount, Remark, myID, theDel, "
+                                   "SID, %2) values('2404180001', ?, ?, '', 1, ?, ?, 2)")
+                        .arg(purchase.lines(), purchase.linePrice),
+                    {s.item + i, i, i == 7 ? 1 : 0, i % 2 ? s.main : s.other});
+        tr.commit();
+    }
+    MovementSummary summary;
+    QVERIFY(summary.load(db, QString(), QString()));
+    for (int i = 1; i <= records; ++i) {
+        const qint64 sid = i % 2 ? s.main : s.other;
+        const double expected = i == 7 ? 0 : i;
+        if (summary.quantities(s.item + i, sid)[1] != expected ||
+            summary.quantities(s.item + i, sid == s.main ? s.other : s.main)[1] != 0)
+            QFAIL(qPrintable(QStringLiteral("record %1").arg(i)));
+    }
+    QCOMPARE(summary.quantities(s.item, s.main)[1], 5.0);
 }
 
 void tst_stockledger::movementSummaryCancelled() {

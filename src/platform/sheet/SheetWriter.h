@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
-
-// One .xlsx workbook with a single worksheet, written through libxlsxwriter in
-// its constant-memory mode so that big lists need little memory.  Rows must be
-// written top to bottom; merges and column widths are set before the rows they
-// touch.  Nothing reaches the file before close().
+// One .xlsx workbook with a single worksheet, in little memory however long
+// the list: each finished row is compressed at once into a temporary file,
+// and close() puts the package together.  Rows must be written top to
+// bottom (cells of one row in any order); merges and column widths are set
+// before the rows they touch.  Nothing reaches the file before close().
 class SheetWriter {
 public:
     // Cell styles of the export layout.  Framed styles carry thin borders and
@@ -34,7 +32,7 @@ public:
     // Creates the file (so a folder that cannot be written fails now, not after
     // the rows) and starts the workbook.  False when the file cannot be created.
     bool open(const QString& path);
-    bool isOpen() const { return workbook_ != nullptr; }
+    bool isOpen() const { return book_ != nullptr; }
 
     void setDocumentTitle(const QString& title);
     void setColumnWidth(int column, double width);
@@ -57,15 +55,16 @@ public:
     QString errorText() const { return error_; }
 
 private:
-    lxw_format* format(Style style);
-    void note(int error);
+    struct Book;
+    // Moves to the cell's row (finishing the previous one); false, and the
+    // export marked failed, when the cell cannot be written.
+    bool startCell(int row, int column);
+    void addCell(int column);
+    void finishRow();
+    void fail() { failed_ = true; }
 
     QString path_;
-    lxw_workbook* workbook_ = nullptr;
-    lxw_worksheet* sheet_ = nullptr;
-    lxw_format* formats_[5] = {};
+    std::unique_ptr<Book> book_;
     bool failed_ = false;
-    QByteArray tmpDir_;
-    QByteArray docTitle_;
     QString error_;
 };
