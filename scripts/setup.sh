@@ -9,7 +9,7 @@ BUILD_DIR="${LANSUI_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libsqlcipher-dev libxlsxwriter-dev libzip-dev libfreexl-dev libsodium-dev
+  libsqlcipher-dev libxlsxwriter-dev libzip-dev libfreexl-dev libsodium-dev libpq-dev postgresql
   fonts-wqy-microhei fonts-liberation fonts-dejavu-core
   unicode-data
   zbar-tools poppler-utils python3-xlwt xvfb xauth

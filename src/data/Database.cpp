@@ -1,6 +1,8 @@
 #include "data/Database.h"
 
 #include "data/DatabaseError.h"
+#include "data/Dialect.h"
+#include "data/PgConnection.h"
 #include "data/QueryCursor.h"
 
 #include <QDir>
@@ -52,11 +54,15 @@ bool changesSchema(const QByteArray& text) {
 } // namespace
 
 bool DatabaseError::isUniqueViolation() const {
-    return code_ == SQLITE_CONSTRAINT_UNIQUE || code_ == SQLITE_CONSTRAINT_PRIMARYKEY;
+    return code_ == SQLITE_CONSTRAINT_UNIQUE || code_ == SQLITE_CONSTRAINT_PRIMARYKEY ||
+           sqlState_ == QLatin1String("23505");
 }
 
 bool DatabaseError::isBusy() const {
-    return isBusyCode(code_);
+    // On the server: a lock not granted in time, a deadlock broken, a
+    // serialization failure; each is worth trying again.
+    return isBusyCode(code_) || sqlState_ == QLatin1String("55P03") ||
+           sqlState_ == QLatin1String("40P01") || sqlState_ == QLatin1String("40001");
 }
 
 // One use of a prepared statement: taken from the connection's cache (or
@@ -128,6 +134,8 @@ private:
     bool ranSchemaChange_ = false;
 };
 
+Database::Database() = default;
+
 Database::~Database() {
     close();
     for (QueryCursor* c : std::as_const(cursors_))
@@ -186,6 +194,10 @@ void Database::setBusyTimeout(int milliseconds) {
     busyTimeout_ = milliseconds;
     if (db_)
         sqlite3_busy_timeout(db_, busyTimeout_);
+    // On the server another clerk's row lock is waited for as long; then the
+    // statement fails as busy.
+    if (pg_)
+        pg_->run(QStringLiteral("SET lock_timeout = %1").arg(busyTimeout_), {});
 }
 
 void Database::applyKey(const QString& key) {
@@ -274,6 +286,7 @@ void Database::openFile(const QString& path, int flags, const QString& failText)
 
 void Database::open(const QString& path, const QString& key) {
     close();
+    Dialect::setEngine(Dialect::Engine::SQLite);
     if (!QFileInfo::exists(path))
         throw DatabaseError(
             QStringLiteral("找不到数据库文件：%1").arg(QDir::toNativeSeparators(path)));
@@ -285,6 +298,7 @@ void Database::open(const QString& path, const QString& key) {
 
 void Database::create(const QString& path, const QString& key) {
     close();
+    Dialect::setEngine(Dialect::Engine::SQLite);
     if (QFileInfo::exists(path))
         throw DatabaseError(
             QStringLiteral("数据库文件已经存在：%1").arg(QDir::toNativeSeparators(path)));
@@ -292,6 +306,24 @@ void Database::create(const QString& path, const QString& key) {
              QStringLiteral("无法创建数据库文件 %1。\n%2"));
     applyKey(key);
     applySettings();
+}
+
+void Database::connect(const QString& conninfo, const QString& password) {
+    close();
+    auto pg = std::make_unique<PgConnection>();
+    pg->connect(conninfo, password);
+    pg_ = std::move(pg);
+    conninfo_ = conninfo;
+    Dialect::setEngine(Dialect::Engine::PostgreSQL);
+    setBusyTimeout(busyTimeout_);
+}
+
+bool Database::isOpen() const { return db_ != nullptr || pg_ != nullptr; }
+
+QString Database::location() const {
+    if (pg_)
+        return conninfo_.isEmpty() ? pg_->describe() : conninfo_;
+    return path_;
 }
 
 void Database::clearCache() {
@@ -307,10 +339,14 @@ void Database::close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    pg_.reset();
+    conninfo_.clear();
     depth_ = 0;
 }
 
 void Database::checkpoint() {
+    if (pg_)
+        return; // the server keeps its own log
     if (!db_)
         throw DatabaseError(QStringLiteral("数据库没有打开。"));
     suspendCursors(); // a pending read would hold the log back
@@ -392,6 +428,11 @@ void Database::bind(sqlite3_stmt* st, const QString& sql, const Params& params) 
 }
 
 int Database::exec(const QString& sql, const Params& params) {
+    if (pg_) {
+        int changed = 0;
+        pg_->run(sql, params, &changed);
+        return changed;
+    }
     Statement st(*this, sql, params);
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
@@ -402,6 +443,8 @@ int Database::exec(const QString& sql, const Params& params) {
 }
 
 RowSet Database::query(const QString& sql, const Params& params) {
+    if (pg_)
+        return pg_->run(sql, params);
     Statement stmt(*this, sql, params);
     sqlite3_stmt* st = stmt.get();
     const int n = sqlite3_column_count(st);
@@ -430,7 +473,10 @@ QVariant Database::scalar(const QString& sql, const Params& params) {
 }
 
 QStringList Database::userTables() {
-    RowSet rs = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+    RowSet rs = pg_ ? query(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                           "WHERE table_schema = current_schema() "
+                                           "AND table_type = 'BASE TABLE' ORDER BY table_name"))
+                    : query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
                                      "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
     QStringList out;
     for (int i = 0; i < rs.count(); ++i)
@@ -438,16 +484,38 @@ QStringList Database::userTables() {
     return out;
 }
 
-qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+qint64 Database::lastInsertId() {
+    if (pg_)
+        return scalar(QStringLiteral("SELECT lastval()")).toLongLong();
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
 
-int Database::schemaVersion() { return int(scalar(QStringLiteral("PRAGMA user_version")).toLongLong()); }
+// The server has no user_version; a one-row table holds the version there.
+int Database::schemaVersion() {
+    if (pg_) {
+        if (!userTables().contains(QStringLiteral("lansui_version")))
+            return 0;
+        return int(scalar(QStringLiteral("SELECT version FROM lansui_version")).toLongLong());
+    }
+    return int(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+}
 
 void Database::setSchemaVersion(int version) {
+    if (pg_) {
+        Transaction tx(*this);
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS lansui_version (version INTEGER NOT NULL)"));
+        exec(QStringLiteral("DELETE FROM lansui_version"));
+        exec(QStringLiteral("INSERT INTO lansui_version(version) VALUES(?)"), {version});
+        tx.commit();
+        return;
+    }
     // PRAGMA takes no parameters; the version is our own integer.
     exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
 void Database::rekey(const QString& newKey) {
+    if (pg_)
+        throw DatabaseError(QStringLiteral("服务器上的数据库没有文件密码，由服务器的账户和权限保护。"));
     if (!db_)
         throw DatabaseError(QStringLiteral("数据库没有打开。"));
     clearCache();
@@ -460,23 +528,47 @@ void Database::rekey(const QString& newKey) {
 }
 
 bool Database::inTransaction() const {
+    if (pg_)
+        return pg_->inTransaction();
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
+void Database::rawRollback(int toDepth) {
+    if (toDepth == 0) {
+        if (pg_)
+            pg_->runQuietly("ROLLBACK");
+        else
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    const QByteArray to = QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(toDepth).toUtf8();
+    const QByteArray release = QStringLiteral("RELEASE SAVEPOINT sp%1").arg(toDepth).toUtf8();
+    if (pg_) {
+        pg_->runQuietly(to.constData());
+        pg_->runQuietly(release.constData());
+    } else {
+        sqlite3_exec(db_, to.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, release.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
 void Database::begin() {
-    if (!db_)
+    if (!isOpen())
         throw DatabaseError(QStringLiteral("数据库没有打开。"));
     if (depth_ > 0 && !inTransaction())
         depth_ = 0; // the engine ended it; start afresh
+    // The file takes its write lock at once, so that two programs never
+    // both read and then fail to write; the server locks rows as they are
+    // written (and as an outgoing check asks, Dialect::lockRows()).
     if (depth_ == 0)
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        exec(pg_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     else
         exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
     ++depth_;
 }
 
 void Database::commit() {
-    if (depth_ <= 0 || !db_)
+    if (depth_ <= 0 || !isOpen())
         throw DatabaseError(QStringLiteral("没有进行中的事务，没有写入任何内容。"));
     if (!inTransaction()) {
         // The engine rolled the whole transaction back on its own (a full
@@ -484,8 +576,15 @@ void Database::commit() {
         depth_ = 0;
         throw DatabaseError(QStringLiteral("事务已被数据库撤销，没有写入任何内容。"));
     }
+    if (pg_ && pg_->inFailedTransaction()) {
+        // A statement failed inside it and the failure was caught: the
+        // server would answer COMMIT with a silent rollback.
+        rawRollback(0);
+        depth_ = 0;
+        throw DatabaseError(QStringLiteral("事务中的语句失败，事务已撤销，没有写入任何内容。"));
+    }
     if (depth_ > 1) {
-        exec(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
+        exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
         --depth_;
         return;
     }
@@ -496,7 +595,7 @@ void Database::commit() {
         // the transaction open; end it so the connection is usable again and
         // nothing written in it can slip out with a later commit.
         if (inTransaction())
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            rawRollback(0);
         depth_ = 0;
         throw DatabaseError(QStringLiteral("提交失败，没有写入任何内容。\n%1").arg(e.message()),
                             e.code());
@@ -516,13 +615,10 @@ void Database::rollback() {
     if (depth_ == 0) {
         // A rollback aborts pending reads; cursors resume afterwards.
         suspendCursors();
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        rawRollback(0);
         return;
     }
-    const QByteArray to = QStringLiteral("ROLLBACK TO sp%1").arg(depth_).toUtf8();
-    const QByteArray release = QStringLiteral("RELEASE sp%1").arg(depth_).toUtf8();
-    sqlite3_exec(db_, to.constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, release.constData(), nullptr, nullptr, nullptr);
+    rawRollback(depth_);
 }
 
 Transaction::Transaction(Database& db) : db_(db) {

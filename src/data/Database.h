@@ -8,14 +8,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
 class QueryCursor;
+class PgConnection;
 
 using Params = QVariantList;
 
-// The one connection to the encrypted database file.  Every value reaches SQL
+// The one connection to the database: the encrypted file, or in the server
+// edition a PostgreSQL database (connect()).  Every value reaches SQL
 // as a bound parameter ("?" in the statement text); the text itself is built
 // only from the program's own fixed pieces.  Failures throw DatabaseError
 // carrying the engine's message.
@@ -24,7 +27,7 @@ using Params = QVariantList;
 // are kept per connection and reused for the same text.
 class Database {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -35,8 +38,19 @@ public:
     void open(const QString& path, const QString& key);
     // Creates the file (which must not exist yet) encrypted with the key.
     void create(const QString& path, const QString& key);
+    // Connects to a PostgreSQL database: conninfo as libpq takes it
+    // ("host=... port=... dbname=... user=..."), the password beside it and
+    // kept nowhere (without one, libpq reads ~/.pgpass and PGPASSWORD).  A
+    // server that wants a password nobody gave throws an error whose
+    // isPasswordNeeded() is true.
+    void connect(const QString& conninfo, const QString& password = {});
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const;
+    // True on a PostgreSQL server, false on the file.
+    bool isServer() const { return pg_ != nullptr; }
+    // The file's path, or the server's connection string (which never
+    // holds a password), for messages.
+    QString location() const;
     // How long a statement waits for another connection's lock before it
     // fails as busy; takes effect at once and for later opens.
     void setBusyTimeout(int milliseconds);
@@ -54,11 +68,11 @@ public:
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const Params& params = {});
 
-    qint64 lastInsertId() const;
+    qint64 lastInsertId();
     int schemaVersion();
     void setSchemaVersion(int version);
 
-    // Changes the file's key.
+    // Changes the file's key (the server edition has none: refused).
     void rekey(const QString& newKey);
 
     // Transactions nest: the outermost begins and commits, inner ones use
@@ -95,11 +109,16 @@ private:
     void bind(sqlite3_stmt* st, const QString& sql, const Params& params);
     void release(sqlite3_stmt* st);
     void clearCache();
+    // Ends the open transaction, or rolls back to a savepoint, ignoring
+    // failures (it runs on the way out of one).
+    void rawRollback(int toDepth);
     [[noreturn]] void fail(const QString& what, int rc);
     [[noreturn]] void failBusy(int rc);
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<PgConnection> pg_;
     QString path_;
+    QString conninfo_;
     int depth_ = 0;
     int busyTimeout_ = 5000;
     // Statement text -> compiled statement, reset and unbound between uses.

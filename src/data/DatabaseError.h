@@ -8,10 +8,17 @@
 // extended result code when the engine reported one, else 0.
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
+    explicit DatabaseError(const QString& message, int code = 0, QString sqlState = {})
+        : std::runtime_error(message.toStdString()), message_(message), code_(code),
+          sqlState_(std::move(sqlState)) {}
     const QString& message() const { return message_; }
     int code() const { return code_; }
+    // The server edition's five-character condition code ("23505"), empty on
+    // the file edition.
+    const QString& sqlState() const { return sqlState_; }
+    // The server asked for a password and none was given: ask the user.
+    bool isPasswordNeeded() const { return sqlState_ == passwordNeededState(); }
+    static QString passwordNeededState() { return QStringLiteral("lansui-password"); }
     // A UNIQUE index or key refused the row.
     bool isUniqueViolation() const;
     // Another connection holds the lock the statement needed.
@@ -20,4 +27,5 @@ public:
 private:
     QString message_;
     int code_ = 0;
+    QString sqlState_;
 };

@@ -9,6 +9,23 @@ class Database;
 // The few pieces of SQL that differ between engines.  Everything else the
 // program writes is plain SQL that SQLite 3.15 and PostgreSQL both accept.
 namespace Dialect {
+// The engine behind the program's connection.  Set when the database is
+// opened, created or connected; one engine per process.
+enum class Engine { SQLite, PostgreSQL };
+Engine engine();
+void setEngine(Engine engine);
+bool isPostgres();
+// A column's type as the program declares it ("VARCHAR(50)", "REAL",
+// "BIT", "INTEGER DEFAULT 0") in the engine's terms.  The server keeps text
+// unbounded as the file always has (a longer text is never refused there
+// when the file took it), reals in double precision as the file does, and
+// yes/no flags as small integers.
+QString columnType(const QString& declared);
+// Appended to a SELECT that reads rows the transaction is about to change
+// on their strength (the stock an outgoing document checks): the server
+// locks them until commit, so two clerks cannot both issue the last unit.
+// The file needs nothing: its writer holds the whole file from BEGIN.
+QString lockRows();
 // Whole days from the date text in dateExpr to the date text in todayExpr
 // (both "yyyy-mm-dd"); todayExpr is normally a bound "?" holding the working
 // clock's date.
@@ -29,8 +46,7 @@ QString autoIncrementKey();
 QString booleanType();
 QVariant booleanValue(bool value);
 // Runs an INSERT and returns the key it gave the new row.  SQLite reads the
-// connection's last row ID; an engine with RETURNING would append
-// " RETURNING " + keyColumn instead.
+// connection's last row ID; PostgreSQL appends " RETURNING " + keyColumn.
 qint64 insertReturningId(Database& db, const QString& insertSql, const QVariantList& params,
                          const QString& keyColumn = QStringLiteral("ID"));
 // Appended after a LIKE with a bound pattern: "\" is the escape character.

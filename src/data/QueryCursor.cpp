@@ -24,8 +24,10 @@ void QueryCursor::suspend() {
 }
 
 RowSet QueryCursor::fetch(int count) {
-    if (!db_ || !db_->db_)
+    if (!db_ || !db_->isOpen())
         throw DatabaseError(QStringLiteral("数据库没有打开。"));
+    if (db_->isServer())
+        return fetchPage(count);
     if (!st_) {
         // First run, or a resumption after the rows already delivered.
         Params params = params_;
@@ -67,5 +69,27 @@ RowSet QueryCursor::fetch(int count) {
             }
         }
     }
+    return rows;
+}
+
+// The server keeps no statement open between fetches: each page is its own
+// query, the rows already delivered skipped.
+RowSet QueryCursor::fetchPage(int count) {
+    if (done_)
+        return db_->query(sql_ + QStringLiteral(" LIMIT 0"), params_);
+    Params params = params_;
+    QString sql = sql_;
+    if (count >= 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        params << count;
+    }
+    if (delivered_ > 0) {
+        sql += QStringLiteral(" OFFSET ?");
+        params << delivered_;
+    }
+    RowSet rows = db_->query(sql, params);
+    delivered_ += rows.count();
+    if (count < 0 || rows.count() < count)
+        done_ = true;
     return rows;
 }

@@ -31,6 +31,7 @@ public:
 private:
     friend class Database;
     void suspend();
+    RowSet fetchPage(int count);
 
     Database* db_;
     QString sql_;

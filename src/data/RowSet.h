@@ -78,6 +78,7 @@ public:
 private:
     friend class Database;
     friend class QueryCursor;
+    friend class PgRowFiller;
 
     // One cell, close to the engine's own form: integers and reals as they
     // are, text and blobs as bytes in the set's arena (text stays UTF-8 until

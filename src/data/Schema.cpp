@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString key = QStringLiteral("ID ") + Dialect::autoIncrementKey();
-
 struct Table {
     QString name;
     QStringList columns; // "Name TYPE"
@@ -194,9 +192,13 @@ static_assert(std::size(upgradeSteps) == Schema::currentVersion - 1,
               "one upgrade step per version after the first");
 
 void createVersion1(Database& db) {
+    // Types are read when the tables are made: the engine is known by then.
     for (const Table& t : tables()) {
-        QStringList cols = {key};
-        cols += t.columns;
+        QStringList cols = {QStringLiteral("ID ") + Dialect::autoIncrementKey()};
+        for (const QString& c : t.columns) {
+            const int space = c.indexOf(QLatin1Char(' '));
+            cols << c.left(space + 1) + Dialect::columnType(c.mid(space + 1));
+        }
         db.exec(
             QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
     }
