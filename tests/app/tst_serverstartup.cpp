@@ -436,6 +436,48 @@ private slots:
         QVERIFY2(prompt->lastText().contains("缺少数据表 SUser"), qPrintable(prompt->lastText()));
     }
 
+    // The program itself, pointed at the server by its settings or by
+    // --server: it makes the tables and waits at its login window.
+    void programStartsOnTheServer_data() {
+        QTest::addColumn<bool>("bySettings");
+        QTest::newRow("settings") << true;
+        QTest::newRow("--server") << false;
+    }
+    void programStartsOnTheServer() {
+        QFETCH(bool, bySettings);
+        if (!TestDatabase::onServer())
+            QSKIP("needs the PostgreSQL server of LANSUI_TEST_ENGINE=postgresql");
+        QTemporaryDir home;
+        ServerDatabase server;
+        QStringList args{"--data-dir", home.path() + "/data"};
+        if (bySettings) {
+            QVERIFY(QDir().mkpath(home.path() + "/config/lansui"));
+            QFile f(home.path() + "/config/lansui/lansui.conf");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[database]\nengine=postgresql\nconnection=" + server.conninfo().toUtf8() +
+                    "\n");
+        } else {
+            args << "--server" << server.conninfo();
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_DATA_HOME", home.path() + "/share");
+        env.insert("PGPASSWORD", server.password);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(LANSUI_EXE), args);
+        Database check;
+        check.connect("dbname=" + server.name);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            check.userTables().contains("suser") || p.state() == QProcess::NotRunning, 60000);
+        QVERIFY2(p.state() == QProcess::Running, p.readAllStandardError().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(check.scalar("select count(*) from SUser").toInt(), 1, 60000);
+        p.kill();
+        p.waitForFinished();
+        QVERIFY(!QFileInfo::exists(home.path() + "/data/Data/db.edb"));
+    }
+
     // The program itself: the server from the settings, and --change-key,
     // which belongs to the file, refused before any connection.
     void keyChangeRefusedForTheServer() {
