@@ -8,11 +8,15 @@
 #include "data/Schema.h"
 #include "data/TfrmDM.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
 #include <optional>
@@ -316,6 +320,44 @@ private slots:
             QCOMPARE(prompt->shown[i].caption, QStringLiteral("服务器密码"));
         }
         QCOMPARE(DM().db().isOpen(), started);
+    }
+
+    // The password window of the program: masked, typed and confirmed with
+    // Enter, cancelled with Escape.
+    void passwordWindowMasksWhatIsTyped_data() {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<std::optional<QString>>("result");
+        QTest::newRow("Enter") << QByteArray("s3'cret") << int(Qt::Key_Return)
+                               << std::optional<QString>("s3'cret");
+        QTest::newRow("Escape") << QByteArray("x") << int(Qt::Key_Escape)
+                                << std::optional<QString>();
+    }
+    void passwordWindowMasksWhatIsTyped() {
+        QFETCH(QByteArray, typed);
+        QFETCH(int, key);
+        QFETCH(std::optional<QString>, result);
+        prompt::setHandler(nullptr);
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        QString title;
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            auto* field = box ? box->findChild<QLineEdit*>() : nullptr;
+            if (!field)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            echo = field->echoMode();
+            title = box->windowTitle();
+            QTest::keyClicks(field, QString::fromUtf8(typed));
+            QTest::keyClick(field, Qt::Key(key));
+        });
+        timer->start();
+        QCOMPARE(prompt::password(nullptr, "请输入数据库服务器 x 的密码：", "服务器密码"), result);
+        QCOMPARE(echo, QLineEdit::Password);
+        QCOMPARE(title, QStringLiteral("服务器密码"));
     }
 
     void serverThatCannotBeReachedIsTold() {
