@@ -53,16 +53,27 @@ int appMain(int argc, char* argv[]) {
     QCommandLineOption newKey(QStringLiteral("change-key"),
                               QStringLiteral("Re-encrypt the database with a new key (asked on "
                                              "the terminal) and keep it in the settings."));
+    QCommandLineOption server(
+        QStringLiteral("server"),
+        QStringLiteral("Use the PostgreSQL database CONNINFO (\"host=... dbname=... user=...\", "
+                       "no password) for this run instead of the settings."),
+        QStringLiteral("CONNINFO"));
     parser.addOption(dataDir);
     parser.addOption(newKey);
+    parser.addOption(server);
     parser.process(app);
 
     Fonts::install();
 
     // Command-line modes report on stderr and never open a window.
     Startup startup(parser.isSet(newKey) ? Startup::Mode::CommandLine : Startup::Mode::Window);
+    startup.useDatabase(AppSettings::databaseChoice(
+        parser.isSet(server) ? std::optional<QString>(parser.value(server)) : std::nullopt));
+    // The key is the file's: refused before anything connects to a server.
+    if (parser.isSet(newKey) && startup.onServer())
+        return startup.changeDatabaseKey(QString()) ? 0 : 1;
     if (!startup.start(parser.isSet(dataDir) ? parser.value(dataDir) : AppSettings::dataDir()))
-        return 1;
+        return startup.cancelled() ? 0 : 1;
     if (parser.isSet(newKey))
         return changeKey(startup);
 

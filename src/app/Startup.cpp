@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <cstdio>
 
 namespace {
@@ -57,7 +58,10 @@ bool opensWith(const QString& path, const QString& key) {
 
 } // namespace
 
-Startup::Startup(Mode mode) : mode_(mode) {
+Startup::Startup(Mode mode)
+    : mode_(mode), connect_([](Database& db, const QString& conninfo, const QString& password) {
+          db.connect(conninfo, password);
+      }) {
     if (mode_ == Mode::CommandLine)
         prompt::setHandler(std::make_unique<TerminalPrompt>());
 }
@@ -79,7 +83,20 @@ bool Startup::refuse(const QString& text) const {
     return false;
 }
 
+void Startup::useDatabase(const AppSettings::DatabaseChoice& choice) {
+    choice_ = choice;
+}
+
+void Startup::setConnector(Connector connector) {
+    connect_ = std::move(connector);
+}
+
 bool Startup::start(const QString& dataDir) {
+    if (!choice_.error.isEmpty())
+        return refuse(choice_.error);
+    // The lock keeps a second program off this data folder (its file, its
+    // pictures and attachments); on the server any number of desks, each
+    // with its own data folder, work side by side.
     if (!prepareDataFolder(dataDir) || !acquireInstanceLock())
         return false;
     AppSettings::tighten();
@@ -99,7 +116,7 @@ bool Startup::prepareDataFolder(const QString& dataDir) {
     }
     LoginContext& ctx = LoginContext::current();
     ctx.AppPath = dir + QLatin1Char('/');
-    ctx.Edition = AppInfo::edition;
+    ctx.Edition = choice_.server ? QStringLiteral("网络版") : AppInfo::edition;
     ctx.VersionText = AppInfo::version;
     return true;
 }
@@ -131,6 +148,79 @@ QString Startup::databasePath() {
 }
 
 bool Startup::openDatabase() {
+    return choice_.server ? openServer() : openFile();
+}
+
+bool Startup::openServer() {
+    cancelled_ = false;
+    Database& db = DM().db();
+    try {
+        if (!connectServer())
+            return false;
+        if (db.userTables().isEmpty()) {
+            try {
+                Schema::create(db);
+            } catch (const DatabaseError&) {
+                // Another desk starting at the same moment may have made
+                // them first: then they are checked like any others.
+                if (db.userTables().isEmpty())
+                    throw;
+            }
+        }
+        const QStringList missing = missingCoreTables();
+        if (!missing.isEmpty()) {
+            db.close();
+            return refuse(
+                QStringLiteral("数据库服务器上的数据库 %1 缺少数据表 %2，不是本程序的数据库，"
+                               "程序不能运行。")
+                    .arg(AppSettings::describeServer(choice_.connection),
+                         missing.join(QStringLiteral("、"))));
+        }
+        Schema::upgrade(db);
+    } catch (const DatabaseError& e) {
+        db.close();
+        return refuse(e.message());
+    }
+    return true;
+}
+
+bool Startup::connectServer() {
+    Database& db = DM().db();
+    try {
+        // libpq takes the password from ~/.pgpass or PGPASSWORD by itself.
+        connect_(db, choice_.connection, QString());
+        return true;
+    } catch (const DatabaseError& e) {
+        if (!e.isPasswordNeeded())
+            throw;
+    }
+    const QString question = QStringLiteral("请输入数据库服务器 %1 的密码：")
+                                 .arg(AppSettings::describeServer(choice_.connection));
+    QString refusal; // the server's answer to the last password, shown above the question
+    for (;;) {
+        std::optional<QString> typed = prompt::password(
+            nullptr, refusal.isEmpty() ? question : refusal + QStringLiteral("\n\n") + question,
+            QStringLiteral("服务器密码"));
+        if (!typed) {
+            cancelled_ = true;
+            return false;
+        }
+        // The password lives here only, until the connection has taken it.
+        const auto forget = qScopeGuard([&typed] { typed->fill(QChar(0)); });
+        if (typed->isEmpty()) {
+            refusal = QStringLiteral("密码不能为空。");
+            continue;
+        }
+        try {
+            connect_(db, choice_.connection, *typed);
+            return true;
+        } catch (const DatabaseError& e) {
+            refusal = e.message();
+        }
+    }
+}
+
+bool Startup::openFile() {
     const QString path = databasePath();
     const QString key = AppSettings::databaseKey(LoginContext::current().AppPath);
     Database& db = DM().db();
@@ -214,6 +304,9 @@ void Startup::openWithFolderKey(const QString& path) {
 }
 
 bool Startup::changeDatabaseKey(const QString& newKey) {
+    if (choice_.server)
+        return refuse(QStringLiteral("数据库服务器上的数据库没有数据库文件的密码，"
+                                     "--change-key 只用于数据文件夹中的数据库文件。"));
     const QString folder = LoginContext::current().AppPath;
     const QString path = databasePath();
     const QString oldKey = openedKey_.isEmpty() ? AppSettings::databaseKey(folder) : openedKey_;
@@ -258,11 +351,12 @@ bool Startup::changeDatabaseKey(const QString& newKey) {
 }
 
 QStringList Startup::missingCoreTables() {
+    // The server gives its names in lower case.
     const QStringList tables = DM().db().userTables();
     QStringList missing;
     for (const QString& core :
          {QStringLiteral("RUser"), QStringLiteral("SUnit"), QStringLiteral("SUser")})
-        if (!tables.contains(core))
+        if (!tables.contains(core, Qt::CaseInsensitive))
             missing << core;
     return missing;
 }

@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 namespace {
@@ -92,6 +95,62 @@ bool writeFolderValue(const QString& dataDir, const QString& name, const QVarian
         {{group + QStringLiteral("path"), canonicalFolder(dataDir)}, {group + name, value}});
 }
 
+// The keywords of a connection string that hold a secret.
+bool isSecret(const char* keyword) {
+    return qstrcmp(keyword, "password") == 0 || qstrcmp(keyword, "sslpassword") == 0;
+}
+
+// True when the connection string holds a password, also in a dbname that
+// libpq reads as a connection string of its own; nullopt when libpq cannot
+// read it.
+std::optional<bool> holdsSecret(const QString& connection) {
+    PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), nullptr);
+    if (!options)
+        return std::nullopt;
+    std::optional<bool> secret = false;
+    for (const PQconninfoOption* o = options; o->keyword && secret == false; ++o) {
+        if (!o->val || !*o->val)
+            continue;
+        const QString value = QString::fromUtf8(o->val);
+        if (isSecret(o->keyword))
+            secret = true;
+        else if (qstrcmp(o->keyword, "dbname") == 0 &&
+                 (value.contains(QLatin1Char('=')) || value.startsWith(QLatin1String("postgres"))))
+            secret = holdsSecret(value);
+    }
+    PQconninfoFree(options);
+    return secret;
+}
+
+// Why the connection string cannot be used, or nothing ("where" names the
+// settings entry or the option it came from).
+QString checkConnection(const QString& connection, const QString& where) {
+    const std::optional<bool> secret = holdsSecret(connection);
+    // libpq's own explanation of a bad string may quote it, and with it a
+    // password, so only the expected form is shown.
+    if (!secret)
+        return QStringLiteral("%1的数据库连接字符串写法不对，应写成 "
+                              "host=服务器地址 port=端口 dbname=数据库名 user=用户名。")
+            .arg(where);
+    if (!*secret)
+        return QString();
+    return QStringLiteral(
+               "%1的数据库连接字符串含有密码。密码不能明文写在这里，请删去其中的密码：\n"
+               "或者把密码写进 ~/.pgpass（每行一条：服务器地址:端口:数据库名:用户名:密码，"
+               "文件权限 0600），程序会自动使用；\n"
+               "或者什么都不写，程序启动时会询问密码。")
+        .arg(where);
+}
+
+// A value read from the settings as one text: an unquoted comma in an INI
+// value makes it a list (a connection string may name several hosts).
+QString settingText(const QString& name) {
+    const QVariant v = read(name);
+    if (v.metaType().id() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
+}
+
 } // namespace
 
 namespace AppSettings {
@@ -143,6 +202,60 @@ bool setPendingDatabaseKey(const QString& dataDir, const QString& key) {
 
 bool clearPendingDatabaseKey(const QString& dataDir) {
     return writeFolderValue(dataDir, QStringLiteral("pending"), QVariant());
+}
+
+DatabaseChoice databaseChoice(const std::optional<QString>& serverOption) {
+    DatabaseChoice choice;
+    if (serverOption) {
+        choice.server = true;
+        choice.connection = serverOption->trimmed();
+        choice.error = checkConnection(choice.connection, QStringLiteral("命令行选项 --server "));
+        return choice;
+    }
+    const QString settingsFile = QDir::toNativeSeparators(filePath());
+    const QString engine = settingText(QStringLiteral("database/engine")).trimmed().toLower();
+    if (engine.isEmpty() || engine == QLatin1String("sqlcipher"))
+        return choice;
+    if (engine != QLatin1String("postgresql")) {
+        choice.error = QStringLiteral("设置文件 %1 中 [database] engine=%2 无效：可以写 sqlcipher"
+                                      "（数据库文件，默认）或 postgresql（数据库服务器）。")
+                           .arg(settingsFile, engine);
+        return choice;
+    }
+    choice.server = true;
+    choice.connection = settingText(QStringLiteral("database/connection")).trimmed();
+    choice.error =
+        checkConnection(choice.connection,
+                        QStringLiteral("设置文件 %1 中 [database] connection ").arg(settingsFile));
+    return choice;
+}
+
+QString describeServer(const QString& connection) {
+    // What the string leaves out comes from the PG* environment or libpq's
+    // built-in defaults; only the four shown parts are taken.
+    QHash<QByteArray, QString> values;
+    const auto take = [&values](PQconninfoOption* options) {
+        if (!options)
+            return;
+        for (const PQconninfoOption* o = options; o->keyword; ++o)
+            for (const char* shown : {"host", "hostaddr", "port", "user", "dbname"})
+                if (qstrcmp(o->keyword, shown) == 0 && o->val && *o->val)
+                    values.insert(o->keyword, QString::fromUtf8(o->val));
+        PQconninfoFree(options);
+    };
+    take(PQconndefaults());
+    take(PQconninfoParse(connection.toUtf8().constData(), nullptr));
+    QString host = values.value("host", values.value("hostaddr"));
+    if (host.isEmpty())
+        host = QStringLiteral("localhost");
+    QString text = host;
+    if (values.contains("port"))
+        text += QLatin1Char(':') + values.value("port");
+    if (values.contains("user"))
+        text.prepend(values.value("user") + QLatin1Char('@'));
+    if (values.contains("dbname"))
+        text += QLatin1Char('/') + values.value("dbname");
+    return text;
 }
 
 QString dataDir() {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Program settings kept outside the database (an INI file only the user can
-// read): where the data folder is, the database key of each data folder, and
-// the web addresses of the help entries.
+// read): where the data folder is, the database key of each data folder,
+// which database a run uses, and the web addresses of the help entries.
 namespace AppSettings {
 // Keeps the settings in this file instead of the user's own (tests); an
 // empty path goes back to the user's file.
@@ -27,6 +28,26 @@ bool setDatabaseKey(const QString& dataDir, const QString& key);
 QString pendingDatabaseKey(const QString& dataDir);
 bool setPendingDatabaseKey(const QString& dataDir, const QString& key);
 bool clearPendingDatabaseKey(const QString& dataDir);
+
+// The database a run uses: the encrypted file in the data folder (the
+// default), or a PostgreSQL server ("[database] engine=postgresql" with
+// "[database] connection=host=... dbname=... user=...").
+struct DatabaseChoice {
+    bool server = false;
+    // The server's libpq connection string, never holding a password; empty
+    // means libpq's defaults (the PG* environment).
+    QString connection;
+    // Why the settings or the command line cannot be used; empty when they can.
+    QString error;
+};
+// The choice of the settings; a connection string given on the command line
+// (--server) chooses the server for this run whatever the settings say.  A
+// password in either is refused: it would lie in the clear in the settings
+// file or be seen by every user of the computer on the command line.
+DatabaseChoice databaseChoice(const std::optional<QString>& serverOption = std::nullopt);
+// "user@host:port/dbname" of a connection string, filled from libpq's
+// defaults where it leaves them out (for the user to recognise the server).
+QString describeServer(const QString& connection);
 
 // The data folder from the settings, or the per-user default.
 QString dataDir();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -57,6 +59,17 @@ public:
     QString folder(QWidget* parent, const QString& caption, const QString& dir) override {
         return QFileDialog::getExistingDirectory(parent, caption, dir);
     }
+    std::optional<QString> password(QWidget* parent, const QString& text,
+                                    const QString& caption) override {
+        QInputDialog box(parent);
+        box.setWindowTitle(caption.isEmpty() ? defaultCaption() : caption);
+        box.setLabelText(text);
+        box.setTextEchoMode(QLineEdit::Password);
+        box.setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+        if (box.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return box.textValue();
+    }
 };
 
 std::unique_ptr<PromptHandler>& current() {
@@ -104,6 +117,9 @@ QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
 }
 QString folder(QWidget* parent, const QString& caption, const QString& dir) {
     return handler().folder(parent, caption, dir);
+}
+std::optional<QString> password(QWidget* parent, const QString& text, const QString& caption) {
+    return handler().password(parent, text, caption);
 }
 
 } // namespace prompt

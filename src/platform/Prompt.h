@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -31,6 +32,12 @@ public:
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
                              const QString& filter) = 0;
     virtual QString folder(QWidget* parent, const QString& caption, const QString& dir) = 0;
+    // Asks for a password in a masked field; std::nullopt when the user
+    // cancelled.  A handler that cannot ask (no window, no terminal) cancels.
+    virtual std::optional<QString> password(QWidget* /*parent*/, const QString& /*text*/,
+                                            const QString& /*caption*/) {
+        return std::nullopt;
+    }
 };
 
 namespace prompt {
@@ -49,6 +56,7 @@ QString openFile(QWidget* parent, const QString& caption, const QString& dir = Q
 QString saveFile(QWidget* parent, const QString& caption, const QString& dir = QString(),
                  const QString& filter = QString());
 QString folder(QWidget* parent, const QString& caption, const QString& dir = QString());
+std::optional<QString> password(QWidget* parent, const QString& text, const QString& caption);
 
 // Caption of a message shown without one (the program's title).
 void setDefaultCaption(const QString& caption);

@@ -45,3 +45,9 @@ QString ScriptedPrompt::saveFile(QWidget*, const QString& caption, const QString
 QString ScriptedPrompt::folder(QWidget*, const QString& caption, const QString&) {
     return nextFile(caption);
 }
+
+std::optional<QString> ScriptedPrompt::password(QWidget*, const QString& text,
+                                                const QString& caption) {
+    shown.append({text, caption, Icon::Question});
+    return passwords.isEmpty() ? std::nullopt : passwords.takeFirst();
+}

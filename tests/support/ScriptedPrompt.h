@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 // Prompt handler for tests: records every text shown and answers questions
 // and file choices from queues set beforehand (Yes / empty when none left).
@@ -22,6 +23,9 @@ public:
     QList<bool> answers;
     QStringList files;
     QList<Unsaved> unsavedAnswers; // Discard when none left
+    // Typed passwords; std::nullopt (or none left) cancels.  A password
+    // question is recorded in shown with the Question icon.
+    QList<std::optional<QString>> passwords;
 
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     QStringList texts() const;
@@ -32,6 +36,7 @@ public:
     QString openFile(QWidget*, const QString& caption, const QString&, const QString&) override;
     QString saveFile(QWidget*, const QString& caption, const QString&, const QString&) override;
     QString folder(QWidget*, const QString& caption, const QString&) override;
+    std::optional<QString> password(QWidget*, const QString& text, const QString& caption) override;
 
 private:
     QString nextFile(const QString& caption);
