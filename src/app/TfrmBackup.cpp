@@ -4,9 +4,11 @@
 #include "app/BackupDialogParts.h"
 #include "app/Startup.h"
 #include "data/AppSettings.h"
+#include "data/Database.h"
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
 #include "data/LoginContext.h"
+#include "data/TfrmDM.h"
 #include "platform/Prompt.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/SlotGuard.h"
@@ -47,6 +49,12 @@ void TfrmBackup::BitBtn3Click() {
 void TfrmBackup::BitBtn1Click() {
     if (Edit1->text().isEmpty()) {
         prompt::info(this, QStringLiteral("路径不能为空！"));
+        return;
+    }
+    // The server edition's data is not in a file of this desk.
+    if (DM().db().isServer()) {
+        prompt::info(this, QStringLiteral("服务器版的数据保存在数据库服务器上，"
+                                          "请在服务器上用 pg_dump 备份。"));
         return;
     }
     const QString source = Startup::databasePath();

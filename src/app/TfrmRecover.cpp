@@ -5,6 +5,7 @@
 #include "app/BackupDialogParts.h"
 #include "app/Startup.h"
 #include "data/AppSettings.h"
+#include "data/Database.h"
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
 #include "data/LoginContext.h"
@@ -51,6 +52,11 @@ void TfrmRecover::BitBtn3Click() {
 void TfrmRecover::BitBtn1Click() {
     if (Edit1->text().isEmpty()) {
         prompt::info(this, QStringLiteral("请选择备份文件"));
+        return;
+    }
+    if (DM().db().isServer()) {
+        prompt::info(this, QStringLiteral("服务器版的数据保存在数据库服务器上，"
+                                          "请在服务器上用 pg_restore 或 psql 恢复。"));
         return;
     }
     if (!prompt::question(this, QStringLiteral("确认要恢复数据吗?"), QStringLiteral("恢复数据"),
