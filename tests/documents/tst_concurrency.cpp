@@ -157,6 +157,9 @@ private slots:
             qInfo("failed save, pressed again (%d times): %s", it.value(), qPrintable(it.key()));
         qInfo("%d requisitions, %d overflows saved, %d refused for short stock",
               totals.documents.value("ly"), totals.documents.value("by"), totals.shortStock);
+        // Saves of the same items queue up on their stock rows: none fails
+        // (a deadlock would).
+        QVERIFY2(totals.failures.isEmpty(), "a save failed; see the lines above");
         // Otherwise nothing was fought over.
         QVERIFY(totals.documents.value("ly") > 0);
         QVERIFY(totals.shortStock > 0);
