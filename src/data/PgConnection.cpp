@@ -69,6 +69,18 @@ QByteArray numberPlaceholders(const QByteArray& sql, int* count) {
     return out;
 }
 
+// The statement with numbered placeholders, refused when its parameters
+// are not the ones given.
+QByteArray numberedText(const QString& sql, const QVariantList& params, int* count) {
+    QByteArray numbered = numberPlaceholders(sql.toUtf8(), count);
+    if (*count != params.size())
+        throw DatabaseError(QStringLiteral("语句参数个数不符（需要 %1 个，给出 %2 个）：%3")
+                                .arg(*count)
+                                .arg(params.size())
+                                .arg(sql));
+    return numbered;
+}
+
 bool isInteger(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Bool:
@@ -345,12 +357,7 @@ const PgConnection::Prepared& PgConnection::prepare(const QString& sql, const QB
     if (prepared_.size() >= preparedLimit)
         forgetPrepared();
     int count = 0;
-    const QByteArray numbered = numberPlaceholders(sql.toUtf8(), &count);
-    if (count != params.size())
-        throw DatabaseError(QStringLiteral("语句参数个数不符（需要 %1 个，给出 %2 个）：%3")
-                                .arg(count)
-                                .arg(params.size())
-                                .arg(sql));
+    const QByteArray numbered = numberedText(sql, params, &count);
     QVarLengthArray<Oid, 16> types;
     for (char letter : signature)
         types.append(oidOf(letter));
@@ -402,12 +409,7 @@ RowSet PgConnection::run(const QString& sql, const QVariantList& params, int* ch
     Prepared* used = nullptr;
     if (params.isEmpty() || isOneOff(sql)) {
         int count = 0;
-        const QByteArray numbered = numberPlaceholders(sql.toUtf8(), &count);
-        if (count != params.size())
-            throw DatabaseError(QStringLiteral("语句参数个数不符（需要 %1 个，给出 %2 个）：%3")
-                                    .arg(count)
-                                    .arg(params.size())
-                                    .arg(sql));
+        const QByteArray numbered = numberedText(sql, params, &count);
         if (isOneOff(sql)) {
             r.reset(PQexecParams(conn_, numbered.constData(), count, nullptr, values.constData(),
                                  lengths.constData(), formats.constData(), 0));

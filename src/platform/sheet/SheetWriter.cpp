@@ -45,6 +45,15 @@ void appendInt(QByteArray& out, qint64 v) {
     out.append(buf, r.ptr - buf);
 }
 
+// A cell's style attribute; the default style needs none.
+void appendStyle(QByteArray& out, SheetWriter::Style style) {
+    if (style == SheetWriter::Style::None)
+        return;
+    out += " s=\"";
+    appendInt(out, styleIndex(style));
+    out += '"';
+}
+
 // A number as the spreadsheet stores it: 16 significant digits ("%.16G").
 void appendNumber(QByteArray& out, double v) {
     if (v == std::trunc(v) && std::fabs(v) < 1e15) {
@@ -490,11 +499,7 @@ void SheetWriter::writeText(int row, int column, const QString& text, Style styl
     if (!startCell(row, column))
         return;
     QByteArray& c = book_->cell;
-    if (style != Style::None) {
-        c += " s=\"";
-        appendInt(c, styleIndex(style));
-        c += '"';
-    }
+    appendStyle(c, style);
     const QStringView value = cellText(text);
     c += isAsciiSpace(value.front()) || isAsciiSpace(value.back())
              ? QByteArrayView(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
@@ -513,11 +518,7 @@ void SheetWriter::writeNumber(int row, int column, double value, Style style) {
     if (!startCell(row, column))
         return;
     QByteArray& c = book_->cell;
-    if (style != Style::None) {
-        c += " s=\"";
-        appendInt(c, styleIndex(style));
-        c += '"';
-    }
+    appendStyle(c, style);
     c += "><v>";
     appendNumber(c, value);
     c += "</v></c>";
@@ -528,9 +529,8 @@ void SheetWriter::writeBlank(int row, int column, Style style) {
     if (style == Style::None || !startCell(row, column))
         return;
     QByteArray& c = book_->cell;
-    c += " s=\"";
-    appendInt(c, styleIndex(style));
-    c += "\"/>";
+    appendStyle(c, style);
+    c += "/>";
     addCell(column);
 }
 
