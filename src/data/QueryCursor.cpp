@@ -1,7 +1,6 @@
 #include "data/QueryCursor.h"
 
 #include "data/DatabaseError.h"
-#include "data/Dialect.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -33,7 +32,9 @@ RowSet QueryCursor::fetch(int count) {
         Params params = params_;
         QString sql = sql_;
         if (delivered_ > 0) {
-            sql += Dialect::skipRows();
+            // This connection is the file's, whatever engine another
+            // connection of the process (a migration's target) set.
+            sql += QStringLiteral(" LIMIT -1 OFFSET ?");
             params << delivered_;
         }
         st_ = db_->compile(sql);
