@@ -5,6 +5,8 @@
 #include "data/LoginContext.h"
 #include "platform/Clock.h"
 
+#include <map>
+
 namespace {
 using In = LineListFilter::Input;
 using Export = LineListExportColumn;
@@ -339,8 +341,13 @@ const DocumentKind& LineListKind::kind() const {
 }
 
 const QList<LineListKind>& LineListKind::all() {
-    static const QList<LineListKind> kinds = build();
-    return kinds;
+    // The statements carry the engine's join: one set per engine the
+    // process has connected to (a map keeps earlier sets where they are).
+    static std::map<Dialect::Engine, QList<LineListKind>> kinds;
+    auto it = kinds.find(Dialect::engine());
+    if (it == kinds.end())
+        it = kinds.emplace(Dialect::engine(), build()).first;
+    return it->second;
 }
 
 const LineListKind* LineListKind::byWindow(const QString& windowClass) {
