@@ -8,6 +8,7 @@
 // measured here leave the generated file as it was.  With LANSUI_BENCH_PG
 // set (ServerCopy.h) the copy then moves to a PostgreSQL database and the
 // program's workloads run there again, in a column of their own.
+#include "LargeCopy.h"
 #include "ServerCopy.h"
 #include "admin/MasterTables.h"
 #include "admin/PartyLists.h"
@@ -246,12 +247,9 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 2 ? std::max(3, atoi(argv[2])) : 7;
     const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QTemporaryDir work;
-    QDir(work.path()).mkpath(QStringLiteral("Data"));
-    const QString path = work.path() + QStringLiteral("/Data/db.edb");
-    if (!QFile::copy(source + QStringLiteral("/Data/db.edb"), path)) {
-        std::fprintf(stderr, "cannot copy %s/Data/db.edb\n", qPrintable(source));
+    const QString path = LargeCopy::into(work, source);
+    if (path.isEmpty())
         return 1;
-    }
     const QString key = AppSettings::databaseKey(source);
     if (sodium_init() < 0)
         return 1;

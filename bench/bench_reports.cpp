@@ -11,6 +11,7 @@
 // LANSUI_BENCH_PG set (ServerCopy.h) every workload runs again on a
 // PostgreSQL copy and the table gains its column.
 #include "PeriodReportReference.h"
+#include "LargeCopy.h"
 #include "ServerCopy.h"
 #include "app/LoginService.h"
 #include "app/Startup.h"
@@ -157,12 +158,9 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 2 ? std::max(3, atoi(argv[2])) : 5;
     const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QTemporaryDir work;
-    QDir(work.path()).mkpath(QStringLiteral("Data"));
-    const QString path = work.path() + QStringLiteral("/Data/db.edb");
-    if (!QFile::copy(source + QStringLiteral("/Data/db.edb"), path)) {
-        std::fprintf(stderr, "cannot copy %s/Data/db.edb\n", qPrintable(source));
+    const QString path = LargeCopy::into(work, source);
+    if (path.isEmpty())
         return 1;
-    }
     if (sodium_init() < 0)
         return 1;
     prompt::setHandler(std::make_unique<QuietPrompt>());

@@ -117,20 +117,15 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
             if (!checkStock)
                 return SaveResult{};
             // One read for all lines; an item without a stock row has none.
-            // On the server the rows stay locked until the save commits, so
-            // that another clerk's save of the same items waits for this
-            // one and then checks what is left; they are locked in one
-            // order (by item) so that two such saves never wait for each
-            // other.
+            // On the server these rows are already locked (above) until the
+            // save commits, so what is read here is what is left.
             Params params = {warehouse.toLongLong()};
             for (const SaveLine& l : saved)
                 params << l.cell(kind.itemColumn).toLongLong();
             const QString marks = QStringList(saved.size(), QStringLiteral("?")).join(',');
             const RowSet rows = db.query(
-                QStringLiteral("select AID, WCount from UWare where SID = ? AND AID IN (%1) "
-                               "ORDER BY AID")
-                        .arg(marks) +
-                    Dialect::lockRows(),
+                QStringLiteral("select AID, WCount from UWare where SID = ? AND AID IN (%1)")
+                    .arg(marks),
                 params);
             QHash<QString, double> onHand;
             for (int i = 0; i < rows.count(); ++i)

@@ -19,6 +19,19 @@ const QString itemSelect = QStringLiteral(
     "UArticle.theNum AS 物品编码, AType AS 物品分类, AName AS 物品名称, "
     "AStandard AS 规格型号, AUnit AS 单位, ");
 
+// What every statistics window names the same way.
+StatisticsKind named(const QString& windowClass, const QString& code, const QString& caption,
+                     const QString& group, const QString& date, const QString& sheetTitle) {
+    StatisticsKind k;
+    k.windowClass = windowClass;
+    k.code = code;
+    k.caption = caption;
+    k.groupCaption = group;
+    k.dateCaption = date;
+    k.sheetTitle = sheetTitle;
+    return k;
+}
+
 // Purchase-in and return-to-supplier: person and warehouse, the line's price.
 StatisticsKind supplierKind(const QString& windowClass, const QString& code,
                             const QString& caption, const QString& group, const QString& date,
@@ -26,12 +39,7 @@ StatisticsKind supplierKind(const QString& windowClass, const QString& code,
                             const QString& personAlias, const QString& storageCaption,
                             const QString& sheetTitle) {
     const QString l = DocumentKind::byCode(code)->lines();
-    StatisticsKind k;
-    k.windowClass = windowClass;
-    k.code = code;
-    k.caption = caption;
-    k.groupCaption = group;
-    k.dateCaption = date;
+    StatisticsKind k = named(windowClass, code, caption, group, date, sheetTitle);
     k.personCaption = personCaption;
     k.personColumn = personColumn;
     k.personList = StatisticsKind::PersonList::All;
@@ -49,7 +57,6 @@ StatisticsKind supplierKind(const QString& windowClass, const QString& code,
             .arg(personColumn, l);
     k.totals = QStringLiteral("sum(%1.theCount) AS 数量, sum(%1.APrice*%1.theCount) AS 金额").arg(l);
     k.gridWidths = {100, 100, 100, 100, 200, 100, 60, 60, 60, 80};
-    k.sheetTitle = sheetTitle;
     k.sheetColumns = sheet({personAlias, storageCaption, "物品编码", "物品分类", "物品名称",
                             "规格型号", "单位", "单价", "数量", "金额"},
                            {10, 10, 10, 10, 20, 10, 6, 6, 6, 8});
@@ -64,12 +71,7 @@ StatisticsKind personKind(const QString& windowClass, const QString& code, const
                           const QString& sheetTitle) {
     const QString h = DocumentKind::byCode(code)->header;
     const QString l = DocumentKind::byCode(code)->lines();
-    StatisticsKind k;
-    k.windowClass = windowClass;
-    k.code = code;
-    k.caption = caption;
-    k.groupCaption = caption;
-    k.dateCaption = date;
+    StatisticsKind k = named(windowClass, code, caption, caption, date, sheetTitle);
     k.personCaption = personCaption;
     k.personColumn = QStringLiteral("theLYPro");
     k.personList = StatisticsKind::PersonList::OfDepartment;
@@ -93,7 +95,6 @@ StatisticsKind personKind(const QString& windowClass, const QString& code, const
     k.totals = figures;
     QStringList names = {"部门名称", personAlias, "物品编码", "物品分类", "物品名称", "规格型号",
                          "单位", "单价", "数量", "金额", "归还数量"};
-    k.sheetTitle = sheetTitle;
     if (unreturned) {
         names << QStringLiteral("未还数量");
         k.gridWidths = {100, 100, 100, 100, 200, 100, 60, 60, 60, 80, 60, 60};
@@ -109,12 +110,7 @@ StatisticsKind personKind(const QString& windowClass, const QString& code, const
 StatisticsKind itemKind(const QString& windowClass, const QString& code, const QString& caption,
                         const QString& date, const QString& sheetTitle) {
     const QString l = DocumentKind::byCode(code)->lines();
-    StatisticsKind k;
-    k.windowClass = windowClass;
-    k.code = code;
-    k.caption = caption;
-    k.groupCaption = caption;
-    k.dateCaption = date;
+    StatisticsKind k = named(windowClass, code, caption, caption, date, sheetTitle);
     k.select = itemSelect +
                QStringLiteral("APrice AS 单价, sum(%1.theCount) AS 数量, "
                               "sum(APrice*%1.theCount) AS 金额")
@@ -122,7 +118,6 @@ StatisticsKind itemKind(const QString& windowClass, const QString& code, const Q
     k.groupColumns = QStringLiteral("AType, AName, UArticle.theNum, AStandard, AUnit, APrice");
     k.totals = QStringLiteral("sum(%1.theCount) AS 数量, sum(APrice*%1.theCount) AS 金额").arg(l);
     k.gridWidths = {100, 100, 200, 100, 60, 60, 60, 80};
-    k.sheetTitle = sheetTitle;
     k.sheetColumns = sheet({"物品编码", "物品分类", "物品名称", "规格型号", "单位", "单价",
                             "数量", "金额"},
                            {10, 10, 20, 10, 6, 6, 8});
