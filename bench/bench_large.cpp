@@ -25,6 +25,7 @@
 #include "data/Dialect.h"
 #include "data/LoginContext.h"
 #include "data/TfrmDM.h"
+#include "platform/MemoryReuse.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "queries/DocumentQueryWindow.h"
@@ -79,7 +80,7 @@ public:
         // The engine settings the program opens with, so that both sides
         // keep the same number of decrypted pages.
         exec("PRAGMA synchronous = FULL");
-        exec("PRAGMA cache_size = -32768");
+        exec("PRAGMA cache_size = -131072");
     }
     void close() {
         for (auto& [sql, st] : cache_)
@@ -239,6 +240,7 @@ void paintNow(QWidget* w) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    MemoryReuse::keepFreedBlocks(); // as the program does at start
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fputs("usage: bench_large DATA-DIR [RUNS]\n", stderr);

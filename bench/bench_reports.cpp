@@ -20,6 +20,7 @@
 #include "data/DatabaseError.h"
 #include "data/LoginContext.h"
 #include "data/TfrmDM.h"
+#include "platform/MemoryReuse.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "reports/PeriodReport.h"
@@ -62,10 +63,14 @@ double timeOnce(const std::function<void()>& f) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double median(int runs, const std::function<void()>& f) {
+// The median of the runs; the first (pages not yet in the engine's cache)
+// goes to *first when asked.
+double median(int runs, const std::function<void()>& f, double* first = nullptr) {
     std::vector<double> v;
     for (int i = 0; i < runs; ++i)
         v.push_back(timeOnce(f));
+    if (first)
+        *first = v.front();
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -77,6 +82,7 @@ struct Measured {
     QString target;
     bool met;
     double server = -1; // the same on PostgreSQL, -1 when not run
+    double first = 0;   // the first run alone
 };
 
 // Every workload on the program's connection, in a fixed order.  The
@@ -99,9 +105,11 @@ std::vector<Measured> measureAll(Database& db, int runs, const QDate& first, con
 
     // Ten-year day report, set-based, against the period-by-period method.
     int rows = 0;
-    const double day = median(runs, [&] {
-        rows = PeriodReport::run(db, PeriodReport::Length::Day, first, last).count();
-    });
+    double dayFirst = 0;
+    const double day = median(
+        runs,
+        [&] { rows = PeriodReport::run(db, PeriodReport::Length::Day, first, last).count(); },
+        &dayFirst);
     const double reference =
         onFile ? timeOnce([&] {
             PeriodReportReference::run(db, PeriodReport::Length::Day, first, last);
@@ -109,11 +117,12 @@ std::vector<Measured> measureAll(Database& db, int runs, const QDate& first, con
                : 0;
     out.push_back({QStringLiteral("day report, ten years (%1 rows) vs period by period").arg(rows),
                    day, reference, QStringLiteral("< 1000 ms, >= 50x faster"),
-                   day < 1000 && reference >= 50 * day});
+                   day < 1000 && reference >= 50 * day, -1, dayFirst});
     for (auto length : {PeriodReport::Length::Month, PeriodReport::Length::Year}) {
-        const double ms = median(runs, [&] { PeriodReport::run(db, length, first, last); });
+        double once = 0;
+        const double ms = median(runs, [&] { PeriodReport::run(db, length, first, last); }, &once);
         out.push_back({PeriodReport::caption(length) + QStringLiteral(", ten years"), ms, 0,
-                       QStringLiteral("< 1000 ms"), ms < 1000});
+                       QStringLiteral("< 1000 ms"), ms < 1000, -1, once});
     }
 
     // Each statistics window over ten years: "统计" (count, totals, first
@@ -126,10 +135,14 @@ std::vector<Measured> measureAll(Database& db, int runs, const QDate& first, con
         w.fromEdit()->setDate(first);
         w.toEdit()->setDate(last);
         w.filters().setTicked(QStringLiteral("dateFilter"), true);
-        const double ms = median(runs, [&] {
-            w.queryButton()->click();
-            QCoreApplication::processEvents();
-        });
+        double once = 0;
+        const double ms = median(
+            runs,
+            [&] {
+                w.queryButton()->click();
+                QCoreApplication::processEvents();
+            },
+            &once);
         const QString sql = w.list().listSql();
         const QVariantList params = w.list().listParams();
         const QString totals = QStringLiteral("SELECT ") + kind.totals + QLatin1Char(' ') +
@@ -140,7 +153,7 @@ std::vector<Measured> measureAll(Database& db, int runs, const QDate& first, con
             db.query(totals, params);
         });
         out.push_back({kind.caption + QStringLiteral(", ten years (%1 groups)").arg(w.list().count()),
-                       ms, bare, QStringLiteral("< 500 ms"), ms < 500});
+                       ms, bare, QStringLiteral("< 500 ms"), ms < 500, -1, once});
     }
     return out;
 }
@@ -150,6 +163,7 @@ std::vector<Measured> measureAll(Database& db, int runs, const QDate& first, con
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    MemoryReuse::keepFreedBlocks(); // as the program does at start
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fputs("usage: bench_reports DATA-DIR [RUNS]\n", stderr);
@@ -206,11 +220,12 @@ int main(int argc, char* argv[]) {
                 table[i].server = again[i].ms;
         }
 
-        std::printf("| Workload | lansui (ms, median of %d) | reference (ms) | ratio | target | met |%s\n",
+        std::printf("| Workload | lansui (ms, median of %d) | first run (ms) | reference (ms) | ratio | target | met |%s\n",
                     runs, server ? " PostgreSQL (ms) |" : "");
-        std::printf("|---|---:|---:|---:|---|---|%s\n", server ? "---:|" : "");
+        std::printf("|---|---:|---:|---:|---:|---|---|%s\n", server ? "---:|" : "");
         for (const Measured& m : table)
-            std::printf("| %s | %.2f | %s | %s | %s | %s |%s\n", qPrintable(m.workload), m.ms,
+            std::printf("| %s | %.2f | %.2f | %s | %s | %s | %s |%s\n", qPrintable(m.workload), m.ms,
+                        m.first,
                         m.other > 0 ? qPrintable(QString::number(m.other, 'f', 2)) : "",
                         m.other > 0 ? qPrintable(QString::number(m.ms / m.other, 'f', 2)) : "",
                         qPrintable(m.target), m.met ? "yes" : "NO",

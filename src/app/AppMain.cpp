@@ -11,6 +11,7 @@
 #include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
 #include "data/AppSettings.h"
+#include "platform/MemoryReuse.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -31,6 +32,7 @@ int changeKey(Startup& startup) {
 } // namespace
 
 int appMain(int argc, char* argv[]) {
+    MemoryReuse::keepFreedBlocks();
     Q_INIT_RESOURCE(app);
     // Changing the key, the version and the help text are terminal work:
     // they never need a display, even when the environment names one.

@@ -149,6 +149,17 @@ void Database::suspendCursors() {
         c->suspend();
 }
 
+RowSet Database::emptyResult(sqlite3_stmt* st) {
+    const int n = sqlite3_column_count(st);
+    QStringList columns, types;
+    for (int i = 0; i < n; ++i) {
+        columns << QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* t = sqlite3_column_decltype(st, i);
+        types << (t ? QString::fromUtf8(t) : QString());
+    }
+    return RowSet(columns, types);
+}
+
 void Database::readRow(sqlite3_stmt* st, int n, RowSet& rows) {
     for (int i = 0; i < n; ++i) {
         switch (sqlite3_column_type(st, i)) {
@@ -258,11 +269,15 @@ void Database::applySettings() {
         exec(QStringLiteral("PRAGMA synchronous = FULL"));
         exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
         // Every page read from the file is decrypted and checked before use;
-        // 32 MiB of decrypted pages (the engine's default is 2 MiB) keep the
-        // item catalogue, the stock rows and the indexes a clerk works with
-        // in memory on a file of ten years.  Pages are allocated as they are
-        // read, so a small file costs no more.
-        exec(QStringLiteral("PRAGMA cache_size = -32768"));
+        // up to 128 MiB of decrypted pages (the engine's default is 2 MiB)
+        // keep in memory the item catalogue, the stock rows and the indexes
+        // a clerk works with, and also the line tables that a report or
+        // statistics over ten years reads whole (on such a file the lines of
+        // the six kinds a day report reads are about 70 MiB; with 32 MiB each
+        // run read and decrypted every page again).  Pages are allocated as
+        // they are read, so a small file, or a day without such reports,
+        // costs no more.
+        exec(QStringLiteral("PRAGMA cache_size = -131072"));
     } catch (const DatabaseError& e) {
         if (e.isBusy())
             failBusy(e.code());
@@ -273,7 +288,11 @@ void Database::applySettings() {
 
 void Database::openFile(const QString& path, int flags, const QString& failText) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    // A connection serves one thread at a time (background work opens its
+    // own), so the engine need not lock it around every call: reading a
+    // column of a row is a call, and a list over ten years reads millions.
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     db_ = db;
     path_ = path;
     if (rc != SQLITE_OK) {
@@ -459,21 +478,41 @@ RowSet Database::query(const QString& sql, const Params& params) {
     Statement stmt(*this, sql, params);
     sqlite3_stmt* st = stmt.get();
     const int n = sqlite3_column_count(st);
-    QStringList columns, types;
-    for (int i = 0; i < n; ++i) {
-        columns << QString::fromUtf8(sqlite3_column_name(st, i));
-        const char* t = sqlite3_column_decltype(st, i);
-        types << (t ? QString::fromUtf8(t) : QString());
-    }
     // Cells are kept as the engine gives them; text is converted from UTF-8
     // only when it is read.
-    RowSet rows(columns, types);
+    RowSet rows = emptyResult(st);
     int rc;
     while ((rc = stmt.step()) == SQLITE_ROW)
         readRow(st, n, rows);
     if (rc != SQLITE_DONE)
         fail(QString(), rc);
     return rows;
+}
+
+void Database::forEachBatch(const QString& sql, const Params& params,
+                            const std::function<void(const RowSet&)>& onRows, int batchRows) {
+    if (pg_) {
+        const RowSet all = pg_->run(sql, params);
+        if (!all.isEmpty())
+            onRows(all);
+        return;
+    }
+    Statement stmt(*this, sql, params);
+    sqlite3_stmt* st = stmt.get();
+    const int n = sqlite3_column_count(st);
+    RowSet rows = emptyResult(st);
+    int rc;
+    while ((rc = stmt.step()) == SQLITE_ROW) {
+        readRow(st, n, rows);
+        if (rows.count() >= batchRows) {
+            onRows(rows);
+            rows.clearRows();
+        }
+    }
+    if (rc != SQLITE_DONE)
+        fail(QString(), rc);
+    if (!rows.isEmpty())
+        onRows(rows);
 }
 
 QVariant Database::scalar(const QString& sql, const Params& params) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -65,6 +66,12 @@ public:
     int exec(const QString& sql, const Params& params = {});
     // Runs a query and fetches all its rows.
     RowSet query(const QString& sql, const Params& params = {});
+    // Reads a long result in pieces of at most batchRows rows without
+    // keeping it whole: each piece is handed to onRows and then dropped.
+    // onRows must not run statements itself.  (The server hands its result
+    // over whole, as one piece.)
+    void forEachBatch(const QString& sql, const Params& params,
+                      const std::function<void(const RowSet&)>& onRows, int batchRows = 4096);
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const Params& params = {});
 
@@ -97,6 +104,8 @@ private:
 
     // Appends the statement's current row to rows.
     static void readRow(sqlite3_stmt* st, int columns, RowSet& rows);
+    // An empty result with the statement's column names and declared types.
+    static RowSet emptyResult(sqlite3_stmt* st);
     // Open cursors let go of their statements (they resume on their next
     // fetch): before a checkpoint, a rollback or closing the file.
     void suspendCursors();

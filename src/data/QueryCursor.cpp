@@ -46,13 +46,7 @@ RowSet QueryCursor::fetch(int count) {
         }
     }
     const int n = sqlite3_column_count(st_);
-    QStringList columns, types;
-    for (int i = 0; i < n; ++i) {
-        columns << QString::fromUtf8(sqlite3_column_name(st_, i));
-        const char* t = sqlite3_column_decltype(st_, i);
-        types << (t ? QString::fromUtf8(t) : QString());
-    }
-    RowSet rows(columns, types);
+    RowSet rows = Database::emptyResult(st_);
     while (!done_ && (count < 0 || rows.count() < count)) {
         const int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW) {

@@ -72,11 +72,7 @@ QString RowSet::toText(const QVariant& v) {
     }
 }
 
-const RowSet::Cell& RowSet::cell(int row, int column) const {
-    if (row < 0 || row >= rowCount_)
-        throw DatabaseError(QStringLiteral("没有当前记录"));
-    return cells_[qsizetype(row) * width_ + column];
-}
+void RowSet::noRow() { throw DatabaseError(QStringLiteral("没有当前记录")); }
 
 QVariant RowSet::variantOf(const Cell& c) const {
     switch (c.tag) {
@@ -142,6 +138,21 @@ bool RowSet::isNumber(int row, int column) const {
         return false;
     const int type = variantOf(c).typeId();
     return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
+}
+
+double RowSet::variantReal(const Cell& c) const {
+    bool ok = false;
+    const double d = variants_[c.offset].toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+void RowSet::clearRows() {
+    // The buffers keep their room for the next piece.
+    cells_.resize(0);
+    arena_.resize(0);
+    variants_.clear();
+    rowCount_ = 0;
+    pos_ = 0;
 }
 
 QVariant RowSet::value(int row, const QString& column) const {

@@ -47,6 +47,26 @@ public:
     // Whether a cell holds a number, without converting it.
     bool isNumber(int row, int column) const;
 
+    // Plain reads for code that walks many rows: nothing is converted to
+    // QString or QVariant.  isNull: an SQL NULL.  utf8: the bytes of a text
+    // (or blob), empty for anything else.  real: an integer or real as a
+    // double, 0 for NULL and text.
+    bool isNull(int row, int column) const { return cell(row, column).tag == Tag::Null; }
+    QByteArrayView utf8(int row, int column) const {
+        const Cell& c = cell(row, column);
+        if (c.tag != Tag::Text && c.tag != Tag::Blob)
+            return {};
+        return QByteArrayView(arena_.constData() + c.offset, qsizetype(c.size));
+    }
+    double real(int row, int column) const {
+        const Cell& c = cell(row, column);
+        if (c.tag == Tag::Real)
+            return c.real;
+        if (c.tag == Tag::Integer)
+            return double(c.integer);
+        return c.tag == Tag::Variant ? variantReal(c) : 0.0;
+    }
+
     // Roughly how wide a value's text is, in half-ems: characters from
     // U+2E80 on (CJK and wider) count two, a character outside the basic
     // plane four (as its two UTF-16 halves).  Reads stored text without
@@ -72,6 +92,26 @@ public:
     // Appends the rows of a set with the same columns (a further page of
     // the same statement); false, and nothing appended, when they differ.
     bool append(const RowSet& more);
+    // Drops every row, keeping the columns (a buffer read piece by piece).
+    void clearRows();
+
+    // Filling cell by cell, in column order, for code that makes its rows
+    // itself; endRow() closes each row.
+    void addInteger(qint64 v) {
+        Cell c;
+        c.integer = v;
+        c.tag = Tag::Integer;
+        cells_.append(c);
+    }
+    void addReal(double v) {
+        Cell c;
+        c.real = v;
+        c.tag = Tag::Real;
+        cells_.append(c);
+    }
+    void addText(QByteArrayView utf8) { addBytes(utf8.data(), int(utf8.size()), Tag::Text); }
+    void addNull() { cells_.append(Cell{}); }
+    void endRow() { ++rowCount_; }
 
     static QString toText(const QVariant& v);
 
@@ -97,7 +137,13 @@ private:
     RowSet(QStringList columns, QStringList declaredTypes);
     void indexColumns();
     int requireColumn(const QString& name) const;
-    const Cell& cell(int row, int column) const;
+    const Cell& cell(int row, int column) const {
+        if (row < 0 || row >= rowCount_)
+            noRow();
+        return cells_[qsizetype(row) * width_ + column];
+    }
+    [[noreturn]] static void noRow();
+    double variantReal(const Cell& c) const;
     QVariant variantOf(const Cell& c) const;
     QString textOf(const Cell& c) const;
     Cell cellFor(const QVariant& v);
@@ -106,18 +152,6 @@ private:
     }
 
     // Filling, for the database's fetch.
-    void addInteger(qint64 v) {
-        Cell c;
-        c.integer = v;
-        c.tag = Tag::Integer;
-        cells_.append(c);
-    }
-    void addReal(double v) {
-        Cell c;
-        c.real = v;
-        c.tag = Tag::Real;
-        cells_.append(c);
-    }
     void addBytes(const char* data, int size, Tag tag) {
         Cell c;
         c.offset = arena_.size();
@@ -126,8 +160,6 @@ private:
         arena_.append(data, size);
         cells_.append(c);
     }
-    void addNull() { cells_.append(Cell{}); }
-    void endRow() { ++rowCount_; }
 
     QStringList columns_;
     QStringList types_;

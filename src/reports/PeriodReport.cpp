@@ -2,9 +2,9 @@
 
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "data/IdTable.h"
 
 #include <QHash>
-#include <QSet>
 #include <memory>
 
 namespace {
@@ -71,13 +71,21 @@ public:
     LineScan(Database& db, PeriodReport::Length length, const QString& low, const QString& high,
              const QString& warehouse)
         : db_(db), length_(length), low_(low), high_(high), warehouse_(warehouse) {
-        const RowSet items = db.query(QStringLiteral("SELECT ID, APrice FROM UArticle"));
-        prices_.reserve(items.count());
-        for (int r = 0; r < items.count(); ++r)
-            prices_.insert(items.value(r, 0).toLongLong(), items.value(r, 1).toDouble());
-        const RowSet storages = db.query(QStringLiteral("SELECT ID FROM SStorage"));
-        for (int r = 0; r < storages.count(); ++r)
-            storages_.insert(storages.value(r, 0).toLongLong());
+        std::vector<qint64> items;
+        db.forEachBatch(QStringLiteral("SELECT ID, APrice FROM UArticle"), {},
+                        [&](const RowSet& rows) {
+                            for (int r = 0; r < rows.count(); ++r) {
+                                items.push_back(qint64(rows.real(r, 0)));
+                                prices_.push_back(rows.real(r, 1));
+                            }
+                        });
+        items_ = std::make_unique<IdTable>(items);
+        std::vector<qint64> storages;
+        db.forEachBatch(QStringLiteral("SELECT ID FROM SStorage"), {}, [&](const RowSet& rows) {
+            for (int r = 0; r < rows.count(); ++r)
+                storages.push_back(qint64(rows.real(r, 0)));
+        });
+        storages_ = std::make_unique<IdTable>(storages);
     }
 
     // Adds the kind's quantity and amount per period into rows (columns q, a).
@@ -95,39 +103,54 @@ public:
             sql += QStringLiteral("AND (%1.SName = ?) ").arg(h);
             params << warehouse_;
         }
-        const RowSet headers = db_.query(sql, params);
-        QHash<QString, int> rowOfDocument;
-        rowOfDocument.reserve(headers.count());
-        for (int r = 0; r < headers.count(); ++r) {
-            const auto at = rowOf.constFind(headers.text(r, 1));
-            if (at != rowOf.constEnd())
-                rowOfDocument.insert(headers.text(r, 0), *at);
-        }
+        // Document numbers (as the file's bytes) to their period's row.
+        QHash<QByteArray, int> rowOfDocument;
+        db_.forEachBatch(sql, params, [&](const RowSet& headers) {
+            for (int r = 0; r < headers.count(); ++r) {
+                const auto at = rowOf.constFind(headers.text(r, 1));
+                if (at != rowOf.constEnd())
+                    rowOfDocument.insert(headers.utf8(r, 0).toByteArray(), *at);
+            }
+        });
         if (rowOfDocument.isEmpty())
             return;
 
         const QString price = k.linePrice.isEmpty() ? QStringLiteral("0") : k.linePrice;
         const QString sid = k.warehouseMustExist ? QStringLiteral("SID") : QStringLiteral("0");
-        const RowSet lines = db_.query(
-            QStringLiteral("SELECT theNum, AID, theCount, %1, %2 FROM %3_Bill WHERE (theDel = 0)")
-                .arg(price, sid, h));
         QVector<double> quantity(rows.size(), 0.0), amount(rows.size(), 0.0);
         QVector<bool> touched(rows.size(), false);
-        for (int r = 0; r < lines.count(); ++r) {
-            const auto doc = rowOfDocument.constFind(lines.text(r, 0));
-            if (doc == rowOfDocument.constEnd())
-                continue;
-            const auto item = prices_.constFind(lines.value(r, 1).toLongLong());
-            if (item == prices_.constEnd())
-                continue; // the item is gone: the joined statement drops the line too
-            if (k.warehouseMustExist && !storages_.contains(lines.value(r, 4).toLongLong()))
-                continue;
-            const double count = lines.value(r, 2).toDouble();
-            const double unit = k.linePrice.isEmpty() ? *item : lines.value(r, 3).toDouble();
-            quantity[*doc] += count;
-            amount[*doc] += count * unit;
-            touched[*doc] = true;
-        }
+        // A document's lines stand together, so the number is nearly always
+        // the previous line's.
+        QByteArray lastNumber;
+        int lastRow = -1;
+        bool haveLast = false;
+        db_.forEachBatch(
+            QStringLiteral("SELECT theNum, AID, theCount, %1, %2 FROM %3_Bill WHERE (theDel = 0)")
+                .arg(price, sid, h),
+            {}, [&](const RowSet& lines) {
+                for (int r = 0; r < lines.count(); ++r) {
+                    const QByteArrayView number = lines.utf8(r, 0);
+                    if (!haveLast || number != QByteArrayView(lastNumber)) {
+                        lastNumber = number.toByteArray();
+                        lastRow = rowOfDocument.value(lastNumber, -1);
+                        haveLast = true;
+                    }
+                    if (lastRow < 0)
+                        continue;
+                    const int item = items_->placeOf(qint64(lines.real(r, 1)));
+                    if (item < 0)
+                        continue; // the item is gone: the joined statement drops the line too
+                    if (k.warehouseMustExist &&
+                        storages_->placeOf(qint64(lines.real(r, 4))) < 0)
+                        continue;
+                    const double count = lines.real(r, 2);
+                    const double unit =
+                        k.linePrice.isEmpty() ? prices_[size_t(item)] : lines.real(r, 3);
+                    quantity[lastRow] += count;
+                    amount[lastRow] += count * unit;
+                    touched[lastRow] = true;
+                }
+            });
         for (int i = 0; i < rows.size(); ++i) {
             if (!touched[i])
                 continue;
@@ -140,8 +163,8 @@ private:
     Database& db_;
     PeriodReport::Length length_;
     QString low_, high_, warehouse_;
-    QHash<qint64, double> prices_;
-    QSet<qint64> storages_;
+    std::vector<double> prices_;
+    std::unique_ptr<IdTable> items_, storages_;
 };
 
 } // namespace

@@ -46,6 +46,8 @@ StatisticsKind supplierKind(const QString& windowClass, const QString& code,
     k.secondCaption = storageCaption;
     k.secondColumn = QStringLiteral("SName");
     k.secondList = StatisticsKind::SecondList::Storages;
+    k.keyColumns = QStringList{personColumn, QStringLiteral("SName")};
+    k.linePrice = true;
     k.select = QStringLiteral("%1 AS %2, SName AS %3, ").arg(personColumn, personAlias,
                                                              storageCaption) +
                itemSelect +
@@ -80,6 +82,8 @@ StatisticsKind personKind(const QString& windowClass, const QString& code, const
     k.secondList = StatisticsKind::SecondList::Departments;
     k.secondFirst = true;
     k.returns = true;
+    k.unreturned = unreturned;
+    k.keyColumns = QStringList{h + QStringLiteral(".DName"), QStringLiteral("theLYPro")};
     k.itemsEntry = QStringLiteral("未%1物品 &A").arg(verb);
     k.personsEntry = QStringLiteral("未%1人员 &P").arg(verb);
     QString figures = QStringLiteral("sum(%1.theCount) AS 数量, sum(APrice*%1.theCount) AS 金额, "
@@ -135,6 +139,10 @@ QString StatisticsKind::from() const {
     return QStringLiteral("FROM %1 INNER JOIN (%2 INNER JOIN UArticle ON %2.AID=UArticle.ID) "
                           "ON %1.theNum=%2.theNum ")
         .arg(h, l);
+}
+
+QString StatisticsKind::fromWithoutItems() const {
+    return QStringLiteral("FROM %1 INNER JOIN %2 ON %1.theNum=%2.theNum ").arg(header(), lines());
 }
 
 QStringList StatisticsKind::columns() const {

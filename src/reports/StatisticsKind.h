@@ -33,6 +33,15 @@ struct StatisticsKind {
     QString itemsEntry;   // "未领用物品 &A"
     QString personsEntry; // "未领用人员 &P"
 
+    // For the sums worked out in memory (StatisticsGroups): the header's
+    // columns that lead each group, in the list's order (person and
+    // warehouse, or department and person); whether the price is the
+    // line's own (purchase, return) rather than the item's; and whether
+    // 未还数量 is shown.
+    QStringList keyColumns;
+    bool linePrice = false;
+    bool unreturned = false;
+
     QString select;       // after "SELECT "
     QString groupColumns; // group and order columns
     QString totals;       // the totals' select list
@@ -45,6 +54,8 @@ struct StatisticsKind {
     QString lines() const;
     // " from H INNER JOIN (L INNER JOIN UArticle ON L.AID=UArticle.ID) ON H.theNum=L.theNum"
     QString from() const;
+    // The same without the items, for a condition that does not name them.
+    QString fromWithoutItems() const;
     // The result columns' captions, in order.
     QStringList columns() const;
 

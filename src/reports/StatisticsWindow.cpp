@@ -3,6 +3,7 @@
 #include "data/LoginContext.h"
 #include "data/TfrmDM.h"
 #include "platform/Clock.h"
+#include "reports/StatisticsGroups.h"
 #include "reports/TfrmW_A.h"
 #include "reports/TfrmW_P.h"
 #include "widgets/FilterBox.h"
@@ -54,6 +55,14 @@ StatisticsWindow::StatisticsWindow(const StatisticsKind& kind, QWidget* parent)
     spec.groupBy = QStringLiteral("GROUP BY ") + kind.groupColumns + QLatin1Char(' ');
     spec.orderBy = QStringLiteral("ORDER BY ") + kind.groupColumns;
     spec.totals = kind.totals;
+    // The groups are summed in memory from one pass over the lines: the
+    // engine's GROUP BY would sort every line of ten years first.  The items
+    // are joined only when a condition names them.
+    spec.compute = [this](Database& db, const QString& where, const QVariantList& params) {
+        const bool items = filters().isTicked(typeKey) || filters().isTicked(nameKey);
+        return StatisticsGroups::compute(db, kind_, items ? kind_.from() : kind_.fromWithoutItems(),
+                                         where, params);
+    };
 
     // The filters in the order their pieces join the statement.
     FilterGroup& f = filters();

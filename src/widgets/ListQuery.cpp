@@ -39,13 +39,24 @@ QVariantList ListQuery::listParams() const {
 
 void ListQuery::run(const SqlCondition& condition) {
     cursor_.reset();
+    computed_.reset();
+    handedOut_ = 0;
     firstPage_ = RowSet();
     totals_ = RowSet();
     count_ = 0;
     condition_ = condition;
 
-    const QString body = spec_.from + QLatin1Char(' ') + whereText();
     const QVariantList params = listParams();
+    if (spec_.compute) {
+        std::shared_ptr<const ComputedList> computed = spec_.compute(db_, whereText(), params);
+        count_ = computed->count();
+        totals_ = computed->totals();
+        firstPage_ = computed->rows(0, spec_.pageSize);
+        handedOut_ = firstPage_.count();
+        computed_ = std::move(computed);
+        return;
+    }
+    const QString body = spec_.from + QLatin1Char(' ') + whereText();
     // Count and (when they cover the same rows) totals in one statement.
     QString countSql;
     const bool ownTotals = !totalsSql_.isEmpty();
@@ -91,15 +102,31 @@ QStringList ListQuery::statusTexts() const {
     return out;
 }
 
+bool ListQuery::atEnd() const {
+    if (computed_)
+        return handedOut_ >= count_;
+    return !cursor_ || cursor_->atEnd();
+}
+
 RowSet ListQuery::fetchMore() {
     if (atEnd())
         return RowSet();
+    if (computed_) {
+        RowSet page = computed_->rows(handedOut_, spec_.pageSize);
+        handedOut_ += page.count();
+        return page;
+    }
     return cursor_->fetch(spec_.pageSize);
 }
 
 RowSet ListQuery::fetchRest() {
     if (atEnd())
         return RowSet();
+    if (computed_) {
+        RowSet rest = computed_->rows(handedOut_, count_ - handedOut_);
+        handedOut_ = count_;
+        return rest;
+    }
     return cursor_->fetchAll();
 }
 
@@ -121,18 +148,30 @@ void fill(const RowSet& rows, int r, const std::vector<int>& map, QVariantList& 
 SheetLauncher::RowSource ListQuery::exportRows(const QStringList& columns) const {
     struct State {
         std::unique_ptr<QueryCursor> cursor;
+        std::shared_ptr<const ComputedList> computed; // or the rows worked out
+        int computedNext = 0;
         RowSet page;
         std::vector<int> map;
         int next = 0;
     };
     auto state = std::make_shared<State>();
-    state->cursor = std::make_unique<QueryCursor>(db_, listSql(), listParams());
+    if (computed_)
+        state->computed = computed_;
+    else
+        state->cursor = std::make_unique<QueryCursor>(db_, listSql(), listParams());
     const int pageSize = 1000;
     return [state, columns, pageSize](QVariantList& row) {
         if (state->next >= state->page.count()) {
-            if (state->cursor->atEnd())
-                return false;
-            state->page = state->cursor->fetch(pageSize);
+            if (state->computed) {
+                if (state->computedNext >= state->computed->count())
+                    return false;
+                state->page = state->computed->rows(state->computedNext, pageSize);
+                state->computedNext += state->page.count();
+            } else {
+                if (state->cursor->atEnd())
+                    return false;
+                state->page = state->cursor->fetch(pageSize);
+            }
             state->next = 0;
             if (state->map.empty())
                 state->map = columnMap(state->page, columns);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // What a list reads: its statement in pieces.  Every list window is this
@@ -26,6 +27,18 @@
 // the totals with one aggregate statement and the first page; further pages
 // come as the grid scrolls (ListModel), or all at once for a title sort or an
 // export.
+// A list the program works out itself instead of the engine (a list of
+// groups summed in memory): every row, in the list's order, with the totals.
+class ComputedList {
+public:
+    virtual ~ComputedList() = default;
+    virtual int count() const = 0;
+    // Rows first .. first+count-1, with the list's columns.
+    virtual RowSet rows(int first, int count) const = 0;
+    // One row of totals, or an empty set.
+    virtual RowSet totals() const = 0;
+};
+
 struct ListSpec {
     QString select;
     QString from;
@@ -37,6 +50,13 @@ struct ListSpec {
     // their aliases: "sum(theCount) AS 数量, sum(APrice*theCount) AS 金额".
     QString totals;
     int pageSize = 200;
+    // When set, run() hands the full WHERE (fixed part and condition) and
+    // its values to this instead of reading the count, the totals and the
+    // pages from the engine; select, groupBy and orderBy still describe the
+    // same list as one statement (listSql()).
+    std::function<std::shared_ptr<const ComputedList>(Database&, const QString& where,
+                                                      const QVariantList& params)>
+        compute;
 };
 
 class ListQuery {
@@ -55,7 +75,7 @@ public:
     // count, the totals and the first page.  Throws DatabaseError; the
     // previous result is dropped first, so a failure leaves an empty list.
     void run(const SqlCondition& condition = {});
-    bool hasRun() const { return cursor_ != nullptr; }
+    bool hasRun() const { return cursor_ != nullptr || computed_ != nullptr; }
 
     // The full statement and its values, as run.
     QString listSql() const;
@@ -70,7 +90,7 @@ public:
     // Rows read so far are handed out once: the first page after run(),
     // then each further page.
     RowSet takeFirstPage() { return std::move(firstPage_); }
-    bool atEnd() const { return !cursor_ || cursor_->atEnd(); }
+    bool atEnd() const;
     RowSet fetchMore();
     RowSet fetchRest();
 
@@ -90,6 +110,8 @@ private:
     QString totalsSql_;
     QVariantList totalsParams_;
     std::unique_ptr<QueryCursor> cursor_;
+    std::shared_ptr<const ComputedList> computed_;
+    int handedOut_ = 0; // rows of computed_ handed out so far
     RowSet firstPage_;
     RowSet totals_;
     int count_ = 0;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
@@ -109,6 +110,8 @@ private slots:
     void figures_data();
     void figures();
     void drillDowns();
+    void groupsMatchTheGroupedStatement_data();
+    void groupsMatchTheGroupedStatement();
 };
 
 void tst_statistics::totalsAreTheSumOfTheGroups_data() {
@@ -261,3 +264,87 @@ void tst_statistics::drillDowns() {
 
 QTEST_MAIN(tst_statistics)
 #include "tst_statistics.moc"
+
+void tst_statistics::groupsMatchTheGroupedStatement_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("byType"); // a condition on the items
+    for (const StatisticsKind& k : StatisticsKind::all()) {
+        QTest::newRow(qPrintable(k.windowClass)) << k.windowClass << false;
+        QTest::newRow(qPrintable(k.windowClass + " 物品分类")) << k.windowClass << true;
+    }
+}
+
+// The groups summed in memory are the grouped statement's rows, value for
+// value (in its order on the file), with its totals: also for two items
+// whose shown fields are equal (one group), a removed item (its lines drop
+// out), documents without a person and a line without a price.
+void tst_statistics::groupsMatchTheGroupedStatement() {
+    QFETCH(QString, window);
+    QFETCH(bool, byType);
+    TestDatabase t;
+    Database& db = t.db();
+    fixture(db);
+    db.exec("INSERT INTO UArticle(ID, theNum, AType, AName, APrice) "
+            "VALUES(3, NULL, '工具', '钳子', 4), (4, NULL, '工具', '钳子', 4), "
+            "(5, 'E', '工具', '锯', NULL)");
+    const QString w = QStringLiteral("物品仓库");
+    int n = 0;
+    for (const char* h : {"UIn_CG", "UOut_TH", "UOut_LY", "UOut_JC", "UOut_BS", "UIn_BY"}) {
+        const QString a = QStringLiteral("X%1").arg(++n), b = QStringLiteral("Y%1").arg(n);
+        doc(db, h, a, "2024-04-18", "张三", w, "财务部");
+        line(db, h, a, 3, 2, 4, 1);
+        line(db, h, a, 4, 3, 4);
+        line(db, h, a, 5, 1, 3);
+        line(db, h, a, 99, 6, 1); // no such item
+        doc(db, h, b, "2024-04-18", QString(), w, QString());
+        line(db, h, b, 1, 1, 2);
+        line(db, h, b, 3, 1, 4);
+    }
+    db.exec("UPDATE UIn_CG_Bill SET APrice = NULL WHERE theNum = 'X1' AND AID = 5");
+
+    StatisticsWindow win(*StatisticsKind::byWindow(window));
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    win.fromEdit()->setDate(QDate(2024, 4, 1));
+    win.filters().setTicked("dateFilter", true);
+    if (win.returnChoice(2))
+        win.returnChoice(2)->setChecked(true);
+    if (byType) {
+        auto* type = win.findChild<QComboBox*>("typeFilterBox");
+        QVERIFY(type);
+        type->addItem("工具");
+        type->setCurrentIndex(type->count() - 1);
+        win.filters().setTicked("typeFilter", true);
+    }
+    win.queryButton()->click();
+    auto* model = static_cast<ListModel*>(win.model());
+    model->fetchRest();
+    const RowSet& rows = model->rowSet();
+    const RowSet grouped = db.query(win.list().listSql(), win.list().listParams());
+    QCOMPARE(rows.columns(), grouped.columns());
+    QVERIFY(grouped.count() >= 3);
+    auto texts = [](const RowSet& rs) {
+        QStringList out;
+        for (int r = 0; r < rs.count(); ++r) {
+            QStringList row;
+            for (int c = 0; c < rs.columns().size(); ++c)
+                row << (rs.value(r, c).isNull() ? QStringLiteral("NULL") : rs.text(r, c));
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    QStringList mine = texts(rows), theirs = texts(grouped);
+    if (TestDatabase::onServer()) {
+        // The server orders texts by its collation and NULL last.
+        mine.sort();
+        theirs.sort();
+    }
+    QCOMPARE(mine, theirs);
+
+    const QString sql = win.list().listSql();
+    const QString totals = QStringLiteral("SELECT ") + win.statisticsKind().totals + QLatin1Char(' ') +
+                           win.statisticsKind().from() +
+                           sql.mid(sql.indexOf(QStringLiteral("WHERE")))
+                               .section(QStringLiteral("GROUP BY"), 0, 0);
+    QCOMPARE(texts(win.list().totals()), texts(db.query(totals, win.list().listParams())));
+}

@@ -233,6 +233,75 @@ private slots:
         QVERIFY(q.atEnd());
         QCOMPARE(q.count(), 0);
     }
+
+    // A long result read piece by piece gives every row once, in order, and
+    // the pieces are no longer than asked.
+    void batchesCoverTheResultOnce() {
+        TestDatabase t;
+        seed(t.db(), 7);
+        QStringList got;
+        QList<int> sizes;
+        t.db().forEachBatch("SELECT Name, Qty FROM TList WHERE Qty >= ? ORDER BY ID", {2},
+                            [&](const RowSet& rows) {
+                                sizes << rows.count();
+                                for (int r = 0; r < rows.count(); ++r)
+                                    got << QString::fromUtf8(rows.utf8(r, 0)) +
+                                               QString::number(rows.real(r, 1));
+                            },
+                            4);
+        QCOMPARE(got, (QStringList{"物品22", "物品33", "物品44", "物品55", "物品66", "物品77"}));
+        if (!TestDatabase::onServer())
+            QCOMPARE(sizes, (QList<int>{4, 2}));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError, t.db().forEachBatch("SELECT Nope FROM TList", {}, [](const RowSet&) {}));
+    }
+
+    // A list worked out by the program is handed out like one read from the
+    // engine: count and totals at once, pages as the grid asks, the rest for
+    // a sort, and an export of every row.
+    void computedListsPageLikeReadOnes() {
+        class Five : public ComputedList {
+        public:
+            int count() const override { return 5; }
+            RowSet rows(int first, int count) const override {
+                QVector<QVector<QVariant>> out;
+                for (int i = first; i < std::min(5, first + count); ++i)
+                    out.append({QStringLiteral("物品%1").arg(i + 1), double(i + 1)});
+                return RowSet({"名称", "数量"}, {}, out);
+            }
+            RowSet totals() const override { return RowSet({"数量"}, {}, {{15.0}}); }
+        };
+        TestDatabase t;
+        ListSpec s = spec(2);
+        QString whereSeen;
+        s.compute = [&](Database&, const QString& where, const QVariantList& params) {
+            whereSeen = where + params.value(0).toString();
+            return std::make_shared<const Five>();
+        };
+        ListQuery q(t.db(), s);
+        FilterGroup g = filters();
+        g.edit("id", QStringList{"9"});
+        q.run(g.condition());
+        QVERIFY(q.hasRun());
+        QVERIFY(whereSeen.startsWith("WHERE (theDel = 0) AND"));
+        QVERIFY(whereSeen.endsWith("9"));
+        QCOMPARE(q.count(), 5);
+        QCOMPARE(q.statusTexts(), (QStringList{"记录：5", "数量：15"}));
+        QCOMPARE(names(q.takeFirstPage()), (QStringList{"物品1", "物品2"}));
+        QVERIFY(!q.atEnd());
+        QCOMPARE(names(q.fetchMore()), (QStringList{"物品3", "物品4"}));
+        QCOMPARE(names(q.fetchRest()), (QStringList{"物品5"}));
+        QVERIFY(q.atEnd());
+        QCOMPARE(q.fetchMore().count(), 0);
+
+        auto source = q.exportRows({"数量", "名称"});
+        QStringList exported;
+        QVariantList row;
+        while (source(row))
+            exported << row.value(1).toString() + "=" + row.value(0).toString();
+        QCOMPARE(exported.size(), 5);
+        QCOMPARE(exported.last(), QString("物品5=5"));
+    }
 };
 
 QTEST_MAIN(TestListEngine)
