@@ -6,6 +6,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -76,33 +77,10 @@ private:
     QByteArray lastBytes_;
 };
 
-// One line as read: where it goes (leading texts, item, price) and its
-// figures.  Sorted by place, the lines of a group stand together and the
-// groups in the list's order.
-struct Line {
-    quint64 keys;   // leading texts: ids while reading, then ranks (0 for none)
-    quint64 item;   // the item's rank, then 0 for a NULL price (first), 1 else
-    double price;
-    double count;
-    double returned;
-    int itemIndex;
-    quint8 nulls; // 1 count, 2 returned
-
-    bool operator<(const Line& o) const {
-        if (keys != o.keys)
-            return keys < o.keys;
-        if (item != o.item)
-            return item < o.item;
-        return price < o.price;
-    }
-    bool sameGroup(const Line& o) const {
-        return keys == o.keys && item == o.item && price == o.price;
-    }
-};
-
 } // namespace
 
 void StatisticsGroups::readItems(Database& db) {
+    columns_ = kind_.columns();
     db.forEachBatch(
         QStringLiteral("SELECT ID, theNum, AType, AName, AStandard, AUnit, APrice FROM UArticle"),
         {}, [this](const RowSet& rows) {
@@ -122,6 +100,7 @@ void StatisticsGroups::readItems(Database& db) {
                 items_.push_back(item);
             }
         });
+    rankItems();
 }
 
 bool StatisticsGroups::itemLess(const Item& a, const Item& b) const {
@@ -150,75 +129,192 @@ void StatisticsGroups::rankItems() {
     }
 }
 
+// One line as read: where it goes (leading texts, item, price) and its
+// figures.  Sorted by place, the lines of a group stand together and the
+// groups in the list's order.
+struct StatisticsGroups::Line {
+    quint64 keys;   // leading texts: ids while reading, then ranks (0 for none)
+    quint64 item;   // the item's rank, then 0 for a NULL price (first), 1 else
+    double price;
+    double count;
+    double returned;
+    int itemIndex;
+    quint8 nulls; // 1 count, 2 returned
+
+    bool operator<(const Line& o) const {
+        if (keys != o.keys)
+            return keys < o.keys;
+        if (item != o.item)
+            return item < o.item;
+        return price < o.price;
+    }
+    bool sameGroup(const Line& o) const {
+        return keys == o.keys && item == o.item && price == o.price;
+    }
+};
+
+// What a pass over the lines needs: the items by ID, the ids of the leading
+// texts, where each figure stands in a row, and the lines read so far.
+struct StatisticsGroups::Reading {
+    explicit Reading(StatisticsGroups& g)
+        : ids{TextIds<Text>(g.keys_[0]), TextIds<Text>(g.keys_[1])}, lines(scratch()) {
+        lines.clear();
+        std::vector<qint64> itemIds;
+        itemIds.reserve(g.items_.size());
+        for (const Item& item : g.items_)
+            itemIds.push_back(item.id);
+        itemOf = std::make_unique<IdTable>(itemIds);
+    }
+
+    // The statement's figure columns after the ones at first: the item,
+    // the quantity, the line's price (purchase, return), what has been
+    // returned (requisition, borrowing).
+    QString figureColumns(const StatisticsKind& kind, int first) {
+        const QString l = kind.lines();
+        QString out = QStringLiteral("%1.AID, %1.theCount").arg(l);
+        aidAt = first;
+        countAt = first + 1;
+        int next = first + 2;
+        if (kind.linePrice) {
+            out += QStringLiteral(", %1.APrice").arg(l);
+            priceAt = next++;
+        }
+        if (kind.returns) {
+            out += QStringLiteral(", %1.GHCount").arg(l);
+            returnedAt = next++;
+        }
+        return out;
+    }
+
+    // Adds row r with its leading texts' ids (one based, 0 for none) packed
+    // in keys; a line whose item is gone is left out, as the join leaves it.
+    void add(const StatisticsGroups& g, const RowSet& rows, int r, quint64 keys) {
+        const int item = rows.isNull(r, aidAt) ? -1 : itemOf->placeOf(qint64(rows.real(r, aidAt)));
+        if (item < 0)
+            return;
+        const Item& it = g.items_[size_t(item)];
+        Line line{keys, 0, it.price, 0, 0, item, 0};
+        bool priceNull = it.priceNull;
+        if (priceAt >= 0) {
+            priceNull = rows.isNull(r, priceAt) || std::isnan(rows.real(r, priceAt));
+            line.price = priceNull ? 0 : rows.real(r, priceAt);
+        }
+        line.item = quint64(it.rank) << 1 | (priceNull ? 0u : 1u);
+        if (rows.isNull(r, countAt))
+            line.nulls |= 1;
+        else
+            line.count = rows.real(r, countAt);
+        if (returnedAt < 0 || rows.isNull(r, returnedAt))
+            line.nulls |= 2;
+        else
+            line.returned = rows.real(r, returnedAt);
+        lines.push_back(line);
+    }
+
+    // The ids of the leading texts in columns 0 and 1 of row r, packed.
+    quint64 keysOf(const RowSet& rows, int r, int keys) {
+        quint64 id[2] = {0, 0};
+        for (int k = 0; k < keys; ++k)
+            id[k] = quint64(ids[k].idOf(rows, r, k + keyOffset)) + 1;
+        return id[0] << 32 | id[1];
+    }
+
+    std::unique_ptr<IdTable> itemOf;
+    TextIds<Text> ids[2];
+    int keyOffset = 0;
+    int aidAt = 0, countAt = 0, priceAt = -1, returnedAt = -1;
+    std::vector<Line>& lines;
+
+private:
+    // The lines of the last run keep their room: ten years of purchases
+    // are some 20 MiB, which would otherwise be taken from the system (and
+    // its pages touched for the first time) at every run.
+    static std::vector<Line>& scratch() {
+        static thread_local std::vector<Line> lines;
+        return lines;
+    }
+};
+
+namespace {
+int keyCount(const StatisticsKind& kind) { return std::min<int>(int(kind.keyColumns.size()), 2); }
+} // namespace
+
 std::shared_ptr<const StatisticsGroups> StatisticsGroups::compute(Database& db,
                                                                   const StatisticsKind& kind,
                                                                   const QString& from,
                                                                   const QString& where,
                                                                   const QVariantList& params) {
     std::shared_ptr<StatisticsGroups> g(new StatisticsGroups(kind));
-    g->columns_ = kind.columns();
     g->readItems(db);
-    g->rankItems();
-
-    std::vector<qint64> itemIds;
-    itemIds.reserve(g->items_.size());
-    for (const Item& item : g->items_)
-        itemIds.push_back(item.id);
-    const IdTable itemOf(itemIds);
-
-    const QString l = kind.lines();
-    const int keys = std::min<int>(int(kind.keyColumns.size()), 2);
+    Reading reading(*g);
+    const int keys = keyCount(kind);
     QString sql = QStringLiteral("SELECT ");
     for (int k = 0; k < keys; ++k)
         sql += kind.keyColumns[k] + QStringLiteral(", ");
-    sql += QStringLiteral("%1.AID, %1.theCount").arg(l);
-    const int aidAt = keys, countAt = keys + 1;
-    int priceAt = -1, returnedAt = -1;
-    if (kind.linePrice) {
-        sql += QStringLiteral(", %1.APrice").arg(l);
-        priceAt = countAt + 1;
-    }
-    if (kind.returns) {
-        sql += QStringLiteral(", %1.GHCount").arg(l);
-        returnedAt = countAt + (kind.linePrice ? 2 : 1);
-    }
-    sql += QLatin1Char(' ') + from + where;
-
-    std::vector<Line> lines;
-    TextIds<Text> ids[2] = {TextIds<Text>(g->keys_[0]), TextIds<Text>(g->keys_[1])};
+    sql += reading.figureColumns(kind, keys) + QLatin1Char(' ') + from + where;
     db.forEachBatch(sql, params, [&](const RowSet& rows) {
+        for (int r = 0; r < rows.count(); ++r)
+            reading.add(*g, rows, r, reading.keysOf(rows, r, keys));
+    });
+    g->finish(reading);
+    return g;
+}
+
+std::shared_ptr<const StatisticsGroups>
+StatisticsGroups::computeByDocuments(Database& db, const StatisticsKind& kind,
+                                     const QString& headerWhere, const QVariantList& headerParams,
+                                     const QString& lineFrom, const QString& lineWhere,
+                                     const QVariantList& lineParams) {
+    std::shared_ptr<StatisticsGroups> g(new StatisticsGroups(kind));
+    g->readItems(db);
+    Reading reading(*g);
+    const int keys = keyCount(kind);
+    const QString h = kind.header(), l = kind.lines();
+
+    // The documents' numbers (the file's bytes) to their leading texts.
+    QString sql = QStringLiteral("SELECT %1.theNum").arg(h);
+    for (int k = 0; k < keys; ++k)
+        sql += QStringLiteral(", ") + kind.keyColumns[k];
+    sql += QStringLiteral(" FROM %1 ").arg(h) + headerWhere;
+    QHash<QByteArray, quint64> documents;
+    reading.keyOffset = 1;
+    db.forEachBatch(sql, headerParams, [&](const RowSet& rows) {
+        for (int r = 0; r < rows.count(); ++r)
+            documents.insert(rows.utf8(r, 0).toByteArray(), reading.keysOf(rows, r, keys));
+    });
+    if (documents.isEmpty()) {
+        g->finish(reading);
+        return g;
+    }
+
+    // A document's lines stand together, so the number is nearly always the
+    // previous line's.
+    sql = QStringLiteral("SELECT %1.theNum, ").arg(l) + reading.figureColumns(kind, 1) +
+          QLatin1Char(' ') + lineFrom + lineWhere;
+    QByteArray lastNumber;
+    const quint64* lastKeys = nullptr;
+    bool haveLast = false;
+    db.forEachBatch(sql, lineParams, [&](const RowSet& rows) {
         for (int r = 0; r < rows.count(); ++r) {
-            const int item =
-                rows.isNull(r, aidAt) ? -1 : itemOf.placeOf(qint64(rows.real(r, aidAt)));
-            if (item < 0)
-                continue; // the item is gone: the joined statement drops the line too
-            const Item& it = g->items_[size_t(item)];
-            Line line{0, 0, 0, 0, 0, item, 0};
-            quint64 id[2] = {0, 0};
-            for (int k = 0; k < keys; ++k)
-                id[k] = quint64(ids[k].idOf(rows, r, k)) + 1;
-            line.keys = id[0] << 32 | id[1];
-            bool priceNull = it.priceNull;
-            line.price = it.price;
-            if (priceAt >= 0) {
-                priceNull = rows.isNull(r, priceAt) || std::isnan(rows.real(r, priceAt));
-                line.price = priceNull ? 0 : rows.real(r, priceAt);
+            const QByteArrayView number = rows.utf8(r, 0);
+            if (!haveLast || number != QByteArrayView(lastNumber)) {
+                lastNumber = number.toByteArray();
+                const auto at = documents.constFind(lastNumber);
+                lastKeys = at == documents.constEnd() ? nullptr : &at.value();
+                haveLast = true;
             }
-            line.item = quint64(it.rank) << 1 | (priceNull ? 0u : 1u);
-            if (rows.isNull(r, countAt))
-                line.nulls |= 1;
-            else
-                line.count = rows.real(r, countAt);
-            if (returnedAt < 0 || rows.isNull(r, returnedAt))
-                line.nulls |= 2;
-            else
-                line.returned = rows.real(r, returnedAt);
-            lines.push_back(line);
+            if (lastKeys)
+                reading.add(*g, rows, r, *lastKeys);
         }
     });
+    g->finish(reading);
+    return g;
+}
 
+void StatisticsGroups::finish(Reading& reading) {
+    std::vector<Line>& lines = reading.lines;
     // The leading texts' ids become their ranks, then the lines are sorted.
-    const std::vector<int> rank0 = ids[0].ranks(), rank1 = ids[1].ranks();
+    const std::vector<int> rank0 = reading.ids[0].ranks(), rank1 = reading.ids[1].ranks();
     for (Line& line : lines) {
         const quint64 a = line.keys >> 32, b = line.keys & 0xffffffffu;
         line.keys = (a ? quint64(rank0[size_t(a - 1)]) + 1 : 0) << 32 |
@@ -227,7 +323,10 @@ std::shared_ptr<const StatisticsGroups> StatisticsGroups::compute(Database& db,
     std::sort(lines.begin(), lines.end());
 
     // Each run of lines in one place is one group, already in order.
-    g->groups_.reserve(lines.size());
+    size_t groups = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        groups += i == 0 || !lines[i].sameGroup(lines[i - 1]);
+    groups_.reserve(groups);
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         if (i == 0 || !line.sameGroup(lines[i - 1])) {
@@ -235,9 +334,9 @@ std::shared_ptr<const StatisticsGroups> StatisticsGroups::compute(Database& db,
             group.item = line.itemIndex;
             group.price = line.price;
             group.priceNull = !(line.item & 1);
-            g->groups_.push_back(group);
+            groups_.push_back(group);
         }
-        Group& group = g->groups_.back();
+        Group& group = groups_.back();
         const bool priceNull = group.priceNull, countNull = line.nulls & 1,
                    returnedNull = line.nulls & 2;
         const double figures[4] = {line.count, line.price * line.count, line.returned,
@@ -249,11 +348,11 @@ std::shared_ptr<const StatisticsGroups> StatisticsGroups::compute(Database& db,
                 continue;
             group.sums[f] += figures[f];
             group.any |= quint8(1u << f);
-            g->totals_[f] += figures[f];
-            g->totalsAny_ |= quint8(1u << f);
+            totals_[f] += figures[f];
+            totalsAny_ |= quint8(1u << f);
         }
     }
-    // The texts each group shows: its first line's ids again.
+    // The texts each group shows: its first line's, from the ranks back.
     std::vector<int> idOfRank[2];
     for (int k = 0; k < 2; ++k) {
         const std::vector<int>& rank = k == 0 ? rank0 : rank1;
@@ -266,11 +365,10 @@ std::shared_ptr<const StatisticsGroups> StatisticsGroups::compute(Database& db,
         if (i != 0 && lines[i].sameGroup(lines[i - 1]))
             continue;
         const quint64 a = lines[i].keys >> 32, b = lines[i].keys & 0xffffffffu;
-        Group& group = g->groups_[groupAt++];
+        Group& group = groups_[groupAt++];
         group.key[0] = a ? idOfRank[0][size_t(a - 1)] : -1;
         group.key[1] = b ? idOfRank[1][size_t(b - 1)] : -1;
     }
-    return g;
 }
 
 RowSet StatisticsGroups::rows(int first, int count) const {

@@ -17,11 +17,23 @@ class Database;
 // NULL first), without the engine sorting every line by its texts.
 class StatisticsGroups : public ComputedList {
 public:
-    // from: the kind's from() or fromWithoutItems(); where: "WHERE ..." with
-    // its values.  Throws DatabaseError.
+    // The lines joined to their documents in one statement (a short range:
+    // each document's lines through its number).  from: the kind's from()
+    // or fromWithoutItems(); where: "WHERE ..." with its values.  Throws
+    // DatabaseError.
     static std::shared_ptr<const StatisticsGroups> compute(Database& db, const StatisticsKind& kind,
                                                            const QString& from, const QString& where,
                                                            const QVariantList& params);
+    // The documents of headerWhere first, then every line of the kind that
+    // meets lineWhere in one pass, matched to its document in memory (a
+    // long range, where nearly every line counts and looking each
+    // document's lines up costs more than reading the table through).
+    // lineFrom: the line table, joined to UArticle when lineWhere names the
+    // items.  The same groups as compute() with both conditions.
+    static std::shared_ptr<const StatisticsGroups>
+    computeByDocuments(Database& db, const StatisticsKind& kind, const QString& headerWhere,
+                       const QVariantList& headerParams, const QString& lineFrom,
+                       const QString& lineWhere, const QVariantList& lineParams);
 
     int count() const override { return int(groups_.size()); }
     RowSet rows(int first, int count) const override;
@@ -55,7 +67,10 @@ private:
         double sums[4] = {};
     };
 
+    struct Line;
+    struct Reading;
     explicit StatisticsGroups(const StatisticsKind& kind) : kind_(kind) {}
+    void finish(Reading& reading);
     void readItems(Database& db);
     void rankItems();
     QByteArrayView field(const Item& item, int f) const {

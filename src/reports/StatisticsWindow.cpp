@@ -3,6 +3,7 @@
 #include "data/LoginContext.h"
 #include "data/TfrmDM.h"
 #include "platform/Clock.h"
+#include "reports/PeriodReport.h"
 #include "reports/StatisticsGroups.h"
 #include "reports/TfrmW_A.h"
 #include "reports/TfrmW_P.h"
@@ -56,12 +57,9 @@ StatisticsWindow::StatisticsWindow(const StatisticsKind& kind, QWidget* parent)
     spec.orderBy = QStringLiteral("ORDER BY ") + kind.groupColumns;
     spec.totals = kind.totals;
     // The groups are summed in memory from one pass over the lines: the
-    // engine's GROUP BY would sort every line of ten years first.  The items
-    // are joined only when a condition names them.
+    // engine's GROUP BY would sort every line of ten years first.
     spec.compute = [this](Database& db, const QString& where, const QVariantList& params) {
-        const bool items = filters().isTicked(typeKey) || filters().isTicked(nameKey);
-        return StatisticsGroups::compute(db, kind_, items ? kind_.from() : kind_.fromWithoutItems(),
-                                         where, params);
+        return groups(db, where, params);
     };
 
     // The filters in the order their pieces join the statement.
@@ -166,6 +164,11 @@ void StatisticsWindow::load() {
 
 SqlCondition StatisticsWindow::condition() {
     SqlCondition c = ListWindow::condition();
+    addReturnChoice(c);
+    return c;
+}
+
+void StatisticsWindow::addReturnChoice(SqlCondition& c) const {
     // The choice tests each line before it is grouped.
     if (radios_.size() == 3) {
         if (radios_[0]->isChecked())
@@ -173,7 +176,37 @@ SqlCondition StatisticsWindow::condition() {
         else if (radios_[1]->isChecked())
             c.add(QStringLiteral("AND (theCount=GHCount) "));
     }
-    return c;
+}
+
+std::shared_ptr<const ComputedList> StatisticsWindow::groups(Database& db, const QString& where,
+                                                             const QVariantList& params) {
+    // The items are joined only when a condition names them.
+    const bool items = filters().isTicked(typeKey) || filters().isTicked(nameKey);
+    const bool longRange = !filters().isTicked(dateKey) ||
+                           from_->date().daysTo(to_->date()) > PeriodReport::scanAfterDays;
+    if (!longRange)
+        return StatisticsGroups::compute(db, kind_, items ? kind_.from() : kind_.fromWithoutItems(),
+                                         where, params);
+    // Over a long range: the documents' conditions and the lines' apart,
+    // as the two statements read them.
+    const QString h = kind_.header(), l = kind_.lines();
+    QVariantList headerParams;
+    QString headerWhere = QStringLiteral("WHERE (%1.theDel=0) ").arg(h) +
+                          LoginContext::current().storageCondition(
+                              QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone,
+                              headerParams);
+    const SqlCondition header = filters().condition({dateKey, personKey, secondKey});
+    headerWhere += header.text;
+    headerParams += header.params;
+    SqlCondition line = filters().condition({typeKey, nameKey});
+    addReturnChoice(line);
+    const QString lineFrom =
+        items ? QStringLiteral("FROM %1 INNER JOIN UArticle ON %1.AID=UArticle.ID ").arg(l)
+              : QStringLiteral("FROM %1 ").arg(l);
+    return StatisticsGroups::computeByDocuments(db, kind_, headerWhere, headerParams, lineFrom,
+                                                QStringLiteral("WHERE (%1.theDel=0) ").arg(l) +
+                                                    line.text,
+                                                line.params);
 }
 
 void StatisticsWindow::afterRef() {

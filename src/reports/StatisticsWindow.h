@@ -4,6 +4,7 @@
 #include "widgets/ListWindow.h"
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QDialog;
@@ -44,6 +45,12 @@ protected:
 
 private:
     void load();
+    // The "未还"/"已还" test of each line, when the window has the choice.
+    void addReturnChoice(SqlCondition& c) const;
+    // The groups for the list: the lines joined to their documents over a
+    // short range, the documents and then the lines over a long one.
+    std::shared_ptr<const ComputedList> groups(Database& db, const QString& where,
+                                               const QVariantList& params);
     QString dateFrom();
     QString dateTo();
 

@@ -68,9 +68,16 @@ QStringList FilterGroup::input(const QString& key) const {
 }
 
 SqlCondition FilterGroup::condition() const {
+    QStringList keys;
+    for (const ListFilter& f : filters_)
+        keys << f.key;
+    return condition(keys);
+}
+
+SqlCondition FilterGroup::condition(const QStringList& keys) const {
     SqlCondition out;
     for (int i = 0; i < filters_.size(); ++i) {
-        if (!states_[i].ticked)
+        if (!states_[i].ticked || !keys.contains(filters_[i].key))
             continue;
         const ListFilter& f = filters_[i];
         const QStringList& values = states_[i].values;

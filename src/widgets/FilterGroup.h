@@ -52,6 +52,9 @@ public:
 
     // The ticked filters' pieces in order, each value bound.
     SqlCondition condition() const;
+    // The same for the filters among keys only (a statement that reads part
+    // of what the list joins).
+    SqlCondition condition(const QStringList& keys) const;
 
 private:
     int indexOf(const QString& key) const;

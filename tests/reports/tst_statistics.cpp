@@ -268,9 +268,13 @@ QTEST_MAIN(tst_statistics)
 void tst_statistics::groupsMatchTheGroupedStatement_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("byType"); // a condition on the items
+    QTest::addColumn<bool>("allDates"); // the long range: documents, then lines
     for (const StatisticsKind& k : StatisticsKind::all()) {
-        QTest::newRow(qPrintable(k.windowClass)) << k.windowClass << false;
-        QTest::newRow(qPrintable(k.windowClass + " 物品分类")) << k.windowClass << true;
+        QTest::newRow(qPrintable(k.windowClass)) << k.windowClass << false << false;
+        QTest::newRow(qPrintable(k.windowClass + " 物品分类")) << k.windowClass << true << false;
+        QTest::newRow(qPrintable(k.windowClass + " all dates")) << k.windowClass << false << true;
+        QTest::newRow(qPrintable(k.windowClass + " all dates 物品分类"))
+            << k.windowClass << true << true;
     }
 }
 
@@ -281,6 +285,7 @@ void tst_statistics::groupsMatchTheGroupedStatement_data() {
 void tst_statistics::groupsMatchTheGroupedStatement() {
     QFETCH(QString, window);
     QFETCH(bool, byType);
+    QFETCH(bool, allDates);
     TestDatabase t;
     Database& db = t.db();
     fixture(db);
@@ -306,9 +311,10 @@ void tst_statistics::groupsMatchTheGroupedStatement() {
     win.show();
     QVERIFY(QTest::qWaitForWindowExposed(&win));
     win.fromEdit()->setDate(QDate(2024, 4, 1));
-    win.filters().setTicked("dateFilter", true);
+    win.filters().setTicked("dateFilter", !allDates);
+    // 全部, or over all dates 未还 (the lines' own condition apart).
     if (win.returnChoice(2))
-        win.returnChoice(2)->setChecked(true);
+        win.returnChoice(allDates ? 0 : 2)->setChecked(true);
     if (byType) {
         auto* type = win.findChild<QComboBox*>("typeFilterBox");
         QVERIFY(type);
