@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README pictures again: the login window, the main window, the
 # item master, the person editor, a purchase-in made from a request, the
-# requisition window, the purchase query and the stock list (queried), and
-# the item import, on a fresh data folder with the sample rows of
+# requisition window, the purchase query, the stock list and the
+# requisition statistics (queried), and the item import, on a fresh data folder with the sample rows of
 # sample.sql.  Run from the repository root after building.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -22,4 +22,5 @@ export XDG_CONFIG_HOME="$DATA/config"
 "$TOOL" --data-dir "$DATA/data" --window TfrmOut_LY --out "$OUT/requisition.png"
 "$TOOL" --data-dir "$DATA/data" --window TfrmIn_CG_Q --query --out "$OUT/purchase-query.png"
 "$TOOL" --data-dir "$DATA/data" --window TfrmWare_Q --query --out "$OUT/stock-list.png"
+"$TOOL" --data-dir "$DATA/data" --window TfrmTJ_LY --query --out "$OUT/requisition-statistics.png"
 "$TOOL" --data-dir "$DATA/data" --window TfrmIn_A --out "$OUT/item-import.png"
