@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "data/DocumentsByNumber.h"
 #include "data/IdTable.h"
 
 #include <QHash>
@@ -103,13 +104,13 @@ public:
             sql += QStringLiteral("AND (%1.SName = ?) ").arg(h);
             params << warehouse_;
         }
-        // Document numbers (as the file's bytes) to their period's row.
-        QHash<QByteArray, int> rowOfDocument;
+        // Each document's period row.
+        DocumentsByNumber<int> rowOfDocument;
         db_.forEachBatch(sql, params, [&](const RowSet& headers) {
             for (int r = 0; r < headers.count(); ++r) {
                 const auto at = rowOf.constFind(headers.text(r, 1));
                 if (at != rowOf.constEnd())
-                    rowOfDocument.insert(headers.utf8(r, 0).toByteArray(), *at);
+                    rowOfDocument.insert(headers.utf8(r, 0), *at);
             }
         });
         if (rowOfDocument.isEmpty())
@@ -119,23 +120,13 @@ public:
         const QString sid = k.warehouseMustExist ? QStringLiteral("SID") : QStringLiteral("0");
         QVector<double> quantity(rows.size(), 0.0), amount(rows.size(), 0.0);
         QVector<bool> touched(rows.size(), false);
-        // A document's lines stand together, so the number is nearly always
-        // the previous line's.
-        QByteArray lastNumber;
-        int lastRow = -1;
-        bool haveLast = false;
         db_.forEachBatch(
             QStringLiteral("SELECT theNum, AID, theCount, %1, %2 FROM %3_Bill WHERE (theDel = 0)")
                 .arg(price, sid, h),
             {}, [&](const RowSet& lines) {
                 for (int r = 0; r < lines.count(); ++r) {
-                    const QByteArrayView number = lines.utf8(r, 0);
-                    if (!haveLast || number != QByteArrayView(lastNumber)) {
-                        lastNumber = number.toByteArray();
-                        lastRow = rowOfDocument.value(lastNumber, -1);
-                        haveLast = true;
-                    }
-                    if (lastRow < 0)
+                    const int* row = rowOfDocument.find(lines.utf8(r, 0));
+                    if (!row)
                         continue;
                     const int item = items_->placeOf(qint64(lines.real(r, 1)));
                     if (item < 0)
@@ -146,9 +137,9 @@ public:
                     const double count = lines.real(r, 2);
                     const double unit =
                         k.linePrice.isEmpty() ? prices_[size_t(item)] : lines.real(r, 3);
-                    quantity[lastRow] += count;
-                    amount[lastRow] += count * unit;
-                    touched[lastRow] = true;
+                    quantity[*row] += count;
+                    amount[*row] += count * unit;
+                    touched[*row] = true;
                 }
             });
         for (int i = 0; i < rows.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "reports/StatisticsGroups.h"
 
 #include "data/Database.h"
+#include "data/DocumentsByNumber.h"
 #include "data/IdTable.h"
 
 #include <QHash>
@@ -271,41 +272,28 @@ StatisticsGroups::computeByDocuments(Database& db, const StatisticsKind& kind,
     const int keys = keyCount(kind);
     const QString h = kind.header(), l = kind.lines();
 
-    // The documents' numbers (the file's bytes) to their leading texts.
+    // Each document's leading texts.
     QString sql = QStringLiteral("SELECT %1.theNum").arg(h);
     for (int k = 0; k < keys; ++k)
         sql += QStringLiteral(", ") + kind.keyColumns[k];
     sql += QStringLiteral(" FROM %1 ").arg(h) + headerWhere;
-    QHash<QByteArray, quint64> documents;
+    DocumentsByNumber<quint64> documents;
     reading.keyOffset = 1;
     db.forEachBatch(sql, headerParams, [&](const RowSet& rows) {
         for (int r = 0; r < rows.count(); ++r)
-            documents.insert(rows.utf8(r, 0).toByteArray(), reading.keysOf(rows, r, keys));
+            documents.insert(rows.utf8(r, 0), reading.keysOf(rows, r, keys));
     });
     if (documents.isEmpty()) {
         g->finish(reading);
         return g;
     }
 
-    // A document's lines stand together, so the number is nearly always the
-    // previous line's.
     sql = QStringLiteral("SELECT %1.theNum, ").arg(l) + reading.figureColumns(kind, 1) +
           QLatin1Char(' ') + lineFrom + lineWhere;
-    QByteArray lastNumber;
-    const quint64* lastKeys = nullptr;
-    bool haveLast = false;
     db.forEachBatch(sql, lineParams, [&](const RowSet& rows) {
-        for (int r = 0; r < rows.count(); ++r) {
-            const QByteArrayView number = rows.utf8(r, 0);
-            if (!haveLast || number != QByteArrayView(lastNumber)) {
-                lastNumber = number.toByteArray();
-                const auto at = documents.constFind(lastNumber);
-                lastKeys = at == documents.constEnd() ? nullptr : &at.value();
-                haveLast = true;
-            }
-            if (lastKeys)
-                reading.add(*g, rows, r, *lastKeys);
-        }
+        for (int r = 0; r < rows.count(); ++r)
+            if (const quint64* keysOfDocument = documents.find(rows.utf8(r, 0)))
+                reading.add(*g, rows, r, *keysOfDocument);
     });
     g->finish(reading);
     return g;

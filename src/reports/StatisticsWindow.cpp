@@ -51,8 +51,10 @@ StatisticsWindow::StatisticsWindow(const StatisticsKind& kind, QWidget* parent)
     spec.from = kind.from();
     spec.where = QStringLiteral("WHERE (%1.theDel=0) AND (%2.theDel=0) ").arg(h, l);
     // Also a user without warehouses is held to them: documents without one.
-    spec.where += LoginContext::current().storageCondition(
-        QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone, spec.whereParams);
+    storageWhere_ = LoginContext::current().storageCondition(
+        QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone, storageParams_);
+    spec.where += storageWhere_;
+    spec.whereParams += storageParams_;
     spec.groupBy = QStringLiteral("GROUP BY ") + kind.groupColumns + QLatin1Char(' ');
     spec.orderBy = QStringLiteral("ORDER BY ") + kind.groupColumns;
     spec.totals = kind.totals;
@@ -190,11 +192,8 @@ std::shared_ptr<const ComputedList> StatisticsWindow::groups(Database& db, const
     // Over a long range: the documents' conditions and the lines' apart,
     // as the two statements read them.
     const QString h = kind_.header(), l = kind_.lines();
-    QVariantList headerParams;
-    QString headerWhere = QStringLiteral("WHERE (%1.theDel=0) ").arg(h) +
-                          LoginContext::current().storageCondition(
-                              QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone,
-                              headerParams);
+    QVariantList headerParams = storageParams_;
+    QString headerWhere = QStringLiteral("WHERE (%1.theDel=0) ").arg(h) + storageWhere_;
     const SqlCondition header = filters().condition({dateKey, personKey, secondKey});
     headerWhere += header.text;
     headerParams += header.params;

@@ -55,6 +55,9 @@ private:
     QString dateTo();
 
     const StatisticsKind& kind_;
+    // The user's warehouses, as the list's condition and the documents' hold them.
+    QString storageWhere_;
+    QVariantList storageParams_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QComboBox* typeBox_ = nullptr;

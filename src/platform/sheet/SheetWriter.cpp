@@ -423,13 +423,13 @@ void SheetWriter::merge(int row, int firstColumn, int lastColumn, const QString&
     ++book_->mergeCount;
 }
 
-bool SheetWriter::startCell(int row, int column) {
+QByteArray* SheetWriter::startCell(int row, int column, Style style) {
     if (!book_)
-        return false;
+        return nullptr;
     Book& b = *book_;
     if (row < 0 || row >= MaxRows || column < 0 || column >= MaxColumns || row < b.row) {
         fail();
-        return false;
+        return nullptr;
     }
     if (row != b.row) {
         finishRow();
@@ -449,7 +449,8 @@ bool SheetWriter::startCell(int row, int column) {
     c += "<c r=\"";
     appendRef(c, row, column);
     c += '"';
-    return true;
+    appendStyle(c, style);
+    return &c;
 }
 
 void SheetWriter::addCell(int column) {
@@ -496,10 +497,10 @@ void SheetWriter::writeText(int row, int column, const QString& text, Style styl
         writeBlank(row, column, style);
         return;
     }
-    if (!startCell(row, column))
+    QByteArray* cell = startCell(row, column, style);
+    if (!cell)
         return;
-    QByteArray& c = book_->cell;
-    appendStyle(c, style);
+    QByteArray& c = *cell;
     const QStringView value = cellText(text);
     c += isAsciiSpace(value.front()) || isAsciiSpace(value.back())
              ? QByteArrayView(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
@@ -515,10 +516,10 @@ void SheetWriter::writeNumber(int row, int column, double value, Style style) {
         writeBlank(row, column, style);
         return;
     }
-    if (!startCell(row, column))
+    QByteArray* cell = startCell(row, column, style);
+    if (!cell)
         return;
-    QByteArray& c = book_->cell;
-    appendStyle(c, style);
+    QByteArray& c = *cell;
     c += "><v>";
     appendNumber(c, value);
     c += "</v></c>";
@@ -526,11 +527,12 @@ void SheetWriter::writeNumber(int row, int column, double value, Style style) {
 }
 
 void SheetWriter::writeBlank(int row, int column, Style style) {
-    if (style == Style::None || !startCell(row, column))
+    if (style == Style::None)
         return;
-    QByteArray& c = book_->cell;
-    appendStyle(c, style);
-    c += "/>";
+    QByteArray* cell = startCell(row, column, style);
+    if (!cell)
+        return;
+    *cell += "/>";
     addCell(column);
 }
 

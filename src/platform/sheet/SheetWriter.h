@@ -56,9 +56,10 @@ public:
 
 private:
     struct Book;
-    // Moves to the cell's row (finishing the previous one); false, and the
-    // export marked failed, when the cell cannot be written.
-    bool startCell(int row, int column);
+    // Moves to the cell's row (finishing the previous one) and opens the
+    // cell with its style; the cell's buffer, or nullptr (and the export
+    // marked failed) when the cell cannot be written.
+    QByteArray* startCell(int row, int column, Style style);
     void addCell(int column);
     void finishRow();
     void fail() { failed_ = true; }
