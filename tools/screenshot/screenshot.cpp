@@ -26,6 +26,8 @@
 #include <QCommandLineParser>
 #include <QPushButton>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -95,7 +97,12 @@ int main(int argc, char* argv[]) {
         else if (p.isSet(window))
             main.runCommand(p.value(window));
         if (p.isSet(query)) {
-            if (auto* button = main.findChild<QPushButton*>(QStringLiteral("queryButton")))
+            // The opened window's button: the alerts shown after login on a
+            // busy file have lists of their own.
+            QWidget* opened = &main;
+            if (auto* mdi = main.findChild<QMdiArea*>(); mdi && mdi->activeSubWindow())
+                opened = mdi->activeSubWindow()->widget();
+            if (auto* button = opened->findChild<QPushButton*>(QStringLiteral("queryButton")))
                 button->click();
         }
     }
