@@ -11,8 +11,25 @@ namespace {
 using In = LineListFilter::Input;
 using Export = LineListExportColumn;
 
-LineListFilter f(const char* key, const QString& caption, In input, const QStringList& columns) {
-    return {QString::fromLatin1(key), caption, input, columns};
+using Side = LineListFilter::Side;
+
+LineListFilter f(const char* key, const QString& caption, In input, const QStringList& columns,
+                 Side side = Side::Document) {
+    return {QString::fromLatin1(key), caption, input, columns, side};
+}
+
+LineListFigure figure(const QString& alias, const QString& expression, bool itemPriced = false) {
+    return {alias, expression, itemPriced};
+}
+
+// The totals' aggregate from the figures, over the list's joins.
+QString totalsOf(const QList<LineListFigure>& figures) {
+    QStringList sums;
+    for (const LineListFigure& g : figures)
+        sums << QStringLiteral("sum(%1%2) as %3")
+                    .arg(g.expression, g.itemPriced ? QStringLiteral("*UArticle.APrice") : QString(),
+                         g.alias);
+    return sums.join(QLatin1Char(','));
 }
 
 // The filters every list has, on the line table b: the number and the date
@@ -20,17 +37,19 @@ LineListFilter f(const char* key, const QString& caption, In input, const QStrin
 // the line's remark close the group; the kind's own go between.
 QList<LineListFilter> filters(const QString& b, const QString& dateCaption,
                               const QList<LineListFilter>& own, const QString& codeCaption) {
-    QList<LineListFilter> all{
-        f("numberCheck", QStringLiteral("编        号"), In::Text, {b + QStringLiteral(".theNum")}),
-        f("dateCheck", dateCaption, In::Dates, {QStringLiteral("myDate")})};
+    QList<LineListFilter> all{f("numberCheck", QStringLiteral("编        号"), In::Text,
+                                {b + QStringLiteral(".theNum")}, Side::Line),
+                              f("dateCheck", dateCaption, In::Dates, {QStringLiteral("myDate")})};
     all += own;
-    all << f("codeCheck", codeCaption, In::Text, {QStringLiteral("UArticle.theNum")})
-        << f("categoryCheck", QStringLiteral("物品分类"), In::Categories, {QStringLiteral("AType")})
+    all << f("codeCheck", codeCaption, In::Text, {QStringLiteral("UArticle.theNum")}, Side::Item)
+        << f("categoryCheck", QStringLiteral("物品分类"), In::Categories, {QStringLiteral("AType")},
+             Side::Item)
         << f("nameCheck", QStringLiteral("物品名称"), In::Text,
-             {QStringLiteral("AName"), QStringLiteral("UArticle.thePY")})
-        << f("standardCheck", QStringLiteral("规格型号"), In::Text, {QStringLiteral("AStandard")})
+             {QStringLiteral("AName"), QStringLiteral("UArticle.thePY")}, Side::Item)
+        << f("standardCheck", QStringLiteral("规格型号"), In::Text, {QStringLiteral("AStandard")},
+             Side::Item)
         << f("remarkCheck", QStringLiteral("备        注"), In::Text,
-             {b + QStringLiteral(".Remark")});
+             {b + QStringLiteral(".Remark")}, Side::Line);
     return all;
 }
 
@@ -85,9 +104,9 @@ LineListKind personKind(const QString& code, const QString& verb, bool borrow) {
                  .arg(b, h, Dialect::leftFirstJoin());
     k.where = where(h, b);
     k.orderBy = QStringLiteral("order by theLYPro,AType,AName,%1.ID").arg(b);
-    k.totals = QStringLiteral("sum(theCount) as %1,sum(theCount*thePrice) as 金额,"
-                              "sum(GHCount) as 归还数量,sum(theCount-GHCount) as 未还数量")
-                   .arg(count);
+    k.figures = {figure(count, "theCount"), figure("金额", "theCount*thePrice"),
+                 figure("归还数量", "GHCount"), figure("未还数量", "theCount-GHCount")};
+    k.documentFrom = QStringLiteral("from ") + h;
     k.statusCaptions = {verb + QStringLiteral("记录："), count + QStringLiteral("："),
                         QStringLiteral("金额："), QStringLiteral("归还数量："),
                         QStringLiteral("未还数量：")};
@@ -151,7 +170,9 @@ LineListKind supplierKind(const QString& code, const QString& verb, const QStrin
                  .arg(h, b);
     k.where = where(h, b);
     k.orderBy = QStringLiteral("order by %1.ID Desc").arg(b);
-    k.totals = QStringLiteral("sum(theCount) as 数量,sum(%1.APrice*theCount) as 金额").arg(b);
+    k.figures = {figure("数量", "theCount"), figure("金额", b + QStringLiteral(".APrice*theCount"))};
+    k.documentFrom =
+        QStringLiteral("from %1 INNER JOIN UMerchant ON %1.MID = UMerchant.ID").arg(h);
     k.statusCaptions = {verb + QStringLiteral("记录："), verb + QStringLiteral("数量："),
                         verb + QStringLiteral("金额：")};
     QString personCaption = verb;
@@ -196,7 +217,8 @@ LineListKind approvedKind(const QString& code, const QString& verb, const QStrin
                  .arg(b, h);
     k.where = where(h, b);
     k.orderBy = QStringLiteral("order by thePZPro,AType,AName,%1.ID").arg(b);
-    k.totals = QStringLiteral("sum(theCount) as 数量,sum(theCount*thePrice) as 金额");
+    k.figures = {figure("数量", "theCount"), figure("金额", "theCount*thePrice")};
+    k.documentFrom = QStringLiteral("from ") + h;
     k.statusCaptions = {verb + QStringLiteral("记录："), verb + QStringLiteral("数量："),
                         QStringLiteral("金额：")};
     k.filters =
@@ -231,8 +253,10 @@ LineListKind requestKind() {
     k.where = where("USQ", "USQ_Bill");
     k.storageRestriction = false;
     k.orderBy = "order by USQ_Bill.ID desc";
-    k.totals = "sum(theCount) as 申请数量,sum(theCount*UArticle.APrice) as 金额,"
-               "sum(theCG) as 已购数量,sum(theLY) as 已领数量,sum(theJY) as 已借数量";
+    k.figures = {figure("申请数量", "theCount"), figure("金额", "theCount", true),
+                 figure("已购数量", "theCG"), figure("已领数量", "theLY"),
+                 figure("已借数量", "theJY")};
+    k.documentFrom = "from USQ";
     k.statusCaptions = {"申请记录：", "申请数量：", "金额：",
                         "已购数量：", "已领数量：", "已借数量："};
     k.filters = filters("USQ_Bill", "申请日期",
@@ -265,11 +289,14 @@ LineListKind returnKind() {
              "INNER JOIN UArticle ON UIn_GH_Bill.AID = UArticle.ID ";
     k.where = where("UIn_GH", "UIn_GH_Bill");
     k.orderBy = "order by UIn_GH_Bill.ID Desc";
-    k.totals = "sum(theCount) as 归还数量,sum(UArticle.APrice*theCount) as 金额";
+    k.figures = {figure("归还数量", "theCount"), figure("金额", "theCount", true)};
+    k.documentFrom = "from UIn_GH";
+    k.lineFrom = "from UIn_GH_Bill INNER JOIN SStorage ON UIn_GH_Bill.SID = SStorage.ID";
+    k.storageOnLines = true;
     k.statusCaptions = {"归还记录：", "归还数量：", "归还金额："};
     k.filters = filters("UIn_GH_Bill", "归还日期",
                         {f("personCheck", "归  还  人", In::AllPersons, {"theGHPro"}),
-                         f("storageCheck", "入库仓库", In::Storages, {"SName"})},
+                         f("storageCheck", "入库仓库", In::Storages, {"SName"}, Side::Line)},
                         "物品编码");
     k.widths = widths({"归还人", "入库仓库", "物品编码", "物品分类", "物品名称", "规格型号", "单位",
                        "单价", "归还数量", "金额", "备注"},
@@ -295,7 +322,8 @@ LineListKind transferKind() {
     k.where = where("UDB", "UDB_Bill");
     k.storageRestriction = false;
     k.orderBy = "order by UDB_Bill.ID DESC";
-    k.totals = "sum(theCount) as 调拨数量,sum(theCount*thePrice) as 金额";
+    k.figures = {figure("调拨数量", "theCount"), figure("金额", "theCount*thePrice")};
+    k.documentFrom = "from UDB";
     k.statusCaptions = {"调拨记录：", "调拨数量：", "金额："};
     k.filters = filters("UDB_Bill", "调拨日期",
                         {f("storageCheck", "调拨仓库", In::Storages, {"DBName"}),
@@ -325,6 +353,9 @@ QList<LineListKind> build() {
                             approvedKind("by", "报溢", "入库仓库", "入库名称")};
     for (LineListKind& k : all) {
         const DocumentKind& d = *DocumentKind::byCode(k.code);
+        k.totals = totalsOf(k.figures);
+        if (k.lineFrom.isEmpty())
+            k.lineFrom = QStringLiteral("from ") + d.lines();
         k.windowClass = d.lineListWindow;
         k.groupCaption = d.lineListCaption;
         k.exportTitle = d.lineListCaption;

@@ -17,10 +17,22 @@ struct DocumentKind;
 
 struct LineListFilter {
     using Input = FilterInput;
+    // Which table its columns belong to: the document (with the joins of
+    // the kind's documentFrom), the line or the item.
+    enum class Side { Document, Line, Item };
     QString key;
     QString caption;
     Input input = Input::Text;
     QStringList columns;
+    Side side = Side::Document;
+};
+
+// One total of a line list as a figure of each line: the sum of expression
+// over the line table (times the item's catalogue price when itemPriced).
+struct LineListFigure {
+    QString alias;
+    QString expression;
+    bool itemPriced = false;
 };
 
 // One column of a line list's export: its header and the list column whose
@@ -53,7 +65,14 @@ struct LineListKind {
     QString where;                  // the fixed conditions: undeleted headers and lines
     bool storageRestriction = true; // " AND (SName IN (...))"
     QString orderBy;                // ends with the line's ID, so the order is fixed
-    QString totals;                 // aggregates over the same rows
+    QString totals;                 // aggregates over the same rows, made from figures
+    QList<LineListFigure> figures;  // the totals, one per line figure
+    // For the count and the totals of a long list summed by the program
+    // (LineListSums): the documents with the joins their filters need, and
+    // the lines with theirs.  Empty documentFrom: only by the statement.
+    QString documentFrom;
+    QString lineFrom;
+    bool storageOnLines = false; // SName is the line's warehouse
     QStringList statusCaptions;     // the count's caption, then one per total
 
     QList<LineListFilter> filters;

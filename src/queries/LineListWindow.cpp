@@ -61,11 +61,16 @@ LineListWindow::LineListWindow(const LineListKind& kind, const QString& option, 
     spec.select = kind.select;
     spec.from = kind.from;
     spec.where = kind.where;
-    if (kind.storageRestriction)
-        spec.where += LoginContext::current().storageCondition(
-            QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone, spec.whereParams);
+    if (kind.storageRestriction) {
+        restriction_.text = LoginContext::current().storageCondition(
+            QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone, restriction_.params);
+        spec.where += restriction_.text;
+        spec.whereParams += restriction_.params;
+    }
     spec.orderBy = kind.orderBy;
     spec.totals = kind.totals;
+    spec.totalsSumColumns = true; // each total sums the list column of its name
+    spec.countAndTotals = [this](Database& db) { return sums(db); };
 
     filterBox()->setTitle(kind.groupCaption);
     buildFilters();
@@ -201,18 +206,41 @@ void LineListWindow::showEvent(QShowEvent* event) {
     }
 }
 
-SqlCondition LineListWindow::condition() {
-    SqlCondition c = ListWindow::condition();
+// The condition of the chosen 未还 / 已还 / 全部 / 超出归还天数.
+SqlCondition LineListWindow::statusCondition() const {
+    SqlCondition c;
     const int status = statusGroup_ ? statusGroup_->checkedId() : -1;
     if (status == 0)
         c.add(QStringLiteral("AND (theCount<>GHCount) "));
     else if (status == 1)
         c.add(QStringLiteral("AND (theCount=GHCount) "));
-    else if (status == 3) {
-        const SqlCondition late = LineListKind::overdueCondition();
-        c.add(late.text, late.params);
-    }
+    else if (status == 3)
+        c = LineListKind::overdueCondition();
     return c;
+}
+
+SqlCondition LineListWindow::condition() {
+    SqlCondition c = ListWindow::condition();
+    const SqlCondition status = statusCondition();
+    c.add(status.text, status.params);
+    return c;
+}
+
+std::optional<RowSet> LineListWindow::sums(Database& db, int minDocuments) {
+    // 超出归还天数 weighs the document's date against the line's days.
+    if (statusGroup_ && statusGroup_->checkedId() == 3)
+        return std::nullopt;
+    QStringList keys[3];
+    for (const LineListFilter& f : kind_.filters)
+        keys[int(f.side)] << f.key;
+    LineListSums::Conditions c;
+    c.documents = filters().condition(keys[int(LineListFilter::Side::Document)]);
+    c.lines = filters().condition(keys[int(LineListFilter::Side::Line)]);
+    c.items = filters().condition(keys[int(LineListFilter::Side::Item)]);
+    (kind_.storageOnLines ? c.lines : c.documents).add(restriction_.text, restriction_.params);
+    const SqlCondition status = statusCondition();
+    c.lines.add(status.text, status.params);
+    return LineListSums::countAndTotals(db, kind_, c, minDocuments);
 }
 
 void LineListWindow::myRef() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "queries/LineListKind.h"
+#include "queries/LineListSums.h"
 #include "widgets/ListWindow.h"
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -60,6 +62,10 @@ public:
     void P1Click(); // 查看图片
     void G1Click(); // 归还
 
+    // The count and the totals of the list as filtered now, summed in memory
+    // (LineListSums), or none when the statement is the quicker way.
+    std::optional<RowSet> sums(Database& db, int minDocuments = LineListSums::documentsWorthAPass);
+
 protected:
     SqlCondition condition() override;
     void afterRef() override;
@@ -72,8 +78,10 @@ private:
     void buildStatus();
     void buildMenu();
     int currentRow() const;
+    SqlCondition statusCondition() const;
 
     const LineListKind& kind_;
+    SqlCondition restriction_; // the user's warehouses
     QButtonGroup* statusGroup_ = nullptr;
     QMenu* menu_ = nullptr;
     QList<QLabel*> labels_;

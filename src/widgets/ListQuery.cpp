@@ -56,10 +56,45 @@ void ListQuery::run(const SqlCondition& condition) {
         computed_ = std::move(computed);
         return;
     }
+    auto cursor = std::make_unique<QueryCursor>(db_, listSql(), params);
+    RowSet firstPage = cursor->fetch(spec_.pageSize);
+    try {
+        countAndTotal(params, firstPage, cursor->atEnd());
+    } catch (...) {
+        count_ = 0;
+        totals_ = RowSet();
+        throw;
+    }
+    firstPage_ = std::move(firstPage);
+    cursor_ = std::move(cursor);
+}
+
+void ListQuery::countAndTotal(const QVariantList& params, const RowSet& firstPage, bool whole) {
+    const bool ownTotals = !totalsSql_.isEmpty();
+    const bool totals = ownTotals || !spec_.totals.isEmpty();
+    if (whole && !totals) {
+        // The list ends within its first page: count its rows.
+        count_ = firstPage.count();
+        return;
+    }
+    if (whole && spec_.totalsSumColumns && !ownTotals) {
+        if (std::optional<RowSet> sums = columnSums(firstPage)) {
+            count_ = firstPage.count();
+            totals_ = std::move(*sums);
+            return;
+        }
+    }
+    if (spec_.countAndTotals && spec_.groupBy.isEmpty() && !ownTotals) {
+        if (std::optional<RowSet> summed = spec_.countAndTotals(db_)) {
+            count_ = int(summed->integer(0, summed->columns().value(0)));
+            if (totals)
+                totals_ = std::move(*summed);
+            return;
+        }
+    }
     const QString body = spec_.from + QLatin1Char(' ') + whereText();
     // Count and (when they cover the same rows) totals in one statement.
     QString countSql;
-    const bool ownTotals = !totalsSql_.isEmpty();
     if (!spec_.groupBy.isEmpty())
         countSql = QStringLiteral("SELECT count(*) FROM (SELECT 1 AS one ") + body +
                    QLatin1Char(' ') + spec_.groupBy + QStringLiteral(") grouped");
@@ -80,10 +115,72 @@ void ListQuery::run(const SqlCondition& condition) {
                                 params);
         }
     }
+}
 
-    auto cursor = std::make_unique<QueryCursor>(db_, listSql(), params);
-    firstPage_ = cursor->fetch(spec_.pageSize);
-    cursor_ = std::move(cursor);
+// The aliases of the totals, "sum(a*b) AS x, sum(c) AS y" -> x, y.
+QStringList ListQuery::totalsAliases() const {
+    QStringList aliases;
+    int depth = 0;
+    qsizetype start = 0;
+    const QString& t = spec_.totals;
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        const QChar ch = i < t.size() ? t[i] : QLatin1Char(',');
+        if (ch == QLatin1Char('('))
+            ++depth;
+        else if (ch == QLatin1Char(')'))
+            --depth;
+        else if (ch == QLatin1Char(',') && depth == 0) {
+            const QStringList words =
+                t.mid(start, i - start).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (words.size() < 3 ||
+                words[words.size() - 2].compare(QLatin1String("as"), Qt::CaseInsensitive) != 0)
+                return {};
+            aliases << words.last();
+            start = i + 1;
+        }
+    }
+    return aliases;
+}
+
+// The totals summed over rows already read, as the aggregate statement
+// gives them: "rowsCounted" first, a total of only NULLs is NULL, of only
+// integers an integer.  Empty when a total has no column of its alias.
+std::optional<RowSet> ListQuery::columnSums(const RowSet& rows) const {
+    const QStringList aliases = totalsAliases();
+    std::vector<int> at;
+    for (const QString& alias : aliases) {
+        at.push_back(rows.columnIndex(alias));
+        if (at.back() < 0)
+            return std::nullopt;
+    }
+    if (aliases.isEmpty())
+        return std::nullopt;
+    RowSet out(QStringList{QStringLiteral("rowsCounted")} + aliases, {}, {});
+    out.addInteger(rows.count());
+    for (const int c : at) {
+        qint64 whole = 0;
+        double sum = 0;
+        bool any = false, real = false;
+        for (int r = 0; r < rows.count(); ++r) {
+            if (rows.isNull(r, c))
+                continue;
+            any = true;
+            const QVariant v = rows.value(r, c);
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                whole += v.toLongLong();
+            else
+                real = true;
+            sum += rows.real(r, c);
+        }
+        if (!any)
+            out.addNull();
+        else if (real)
+            out.addReal(sum);
+        else
+            out.addInteger(whole);
+    }
+    out.endRow();
+    return out;
 }
 
 QStringList ListQuery::statusTexts() const {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // What a list reads: its statement in pieces.  Every list window is this
 // descriptor plus its filters (FilterGroup) and its grid settings:
@@ -57,6 +58,14 @@ struct ListSpec {
     std::function<std::shared_ptr<const ComputedList>(Database&, const QString& where,
                                                       const QVariantList& params)>
         compute;
+    // Each total sums the list column of its alias (sum(theCount) AS 数量
+    // over "theCount AS 数量"): a list that fits in its first page then
+    // takes its totals from those rows instead of a second statement.
+    bool totalsSumColumns = false;
+    // When set, run() asks it for the count and the totals of a list longer
+    // than its first page: one row, "rowsCounted" and then the totals by
+    // their aliases.  An empty answer leaves them to the aggregate statement.
+    std::function<std::optional<RowSet>(Database&)> countAndTotals;
 };
 
 class ListQuery {
@@ -72,8 +81,9 @@ public:
     void setTotalsStatement(const QString& sql, const QVariantList& params = {});
 
     // Runs the list with the condition appended to the fixed WHERE: the
-    // count, the totals and the first page.  Throws DatabaseError; the
-    // previous result is dropped first, so a failure leaves an empty list.
+    // first page, the count and the totals (a list that ends within its
+    // first page is counted from it).  Throws DatabaseError; the previous
+    // result is dropped first, so a failure leaves an empty list.
     void run(const SqlCondition& condition = {});
     bool hasRun() const { return cursor_ != nullptr || computed_ != nullptr; }
 
@@ -103,6 +113,9 @@ public:
 
 private:
     QString whereText() const;
+    void countAndTotal(const QVariantList& params, const RowSet& firstPage, bool whole);
+    QStringList totalsAliases() const;
+    std::optional<RowSet> columnSums(const RowSet& rows) const;
 
     Database& db_;
     ListSpec spec_;

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +197,111 @@ private slots:
         const QString before = w.totalsLabel(2)->text();
         w.model()->toggleSort(w.model()->columnOf("金额"));
         QCOMPARE(w.totalsLabel(2)->text(), before);
+    }
+
+    // A long list's count and totals summed in memory come out as the
+    // list's aggregate statement gives them, whatever side its filters test.
+    void memorySumsAreTheStatements_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("status");
+        for (const LineListKind& k : LineListKind::all()) {
+            const QByteArray w = k.windowClass.toLatin1();
+            QTest::newRow(w + " everything") << k.code << ""
+                                             << ""
+                                             << "";
+            QTest::newRow(w + " document date") << k.code << "dateCheck"
+                                                << ""
+                                                << "";
+            QTest::newRow(w + " line number") << k.code << "numberCheck"
+                                              << "0416"
+                                              << "";
+            QTest::newRow(w + " item name") << k.code << "nameCheck"
+                                            << "bjb"
+                                            << "";
+            if (k.hasReturn())
+                QTest::newRow(w + " not returned")
+                    << k.code << "" << "" << LineListWindow::notReturned;
+        }
+    }
+    void memorySumsAreTheStatements() {
+        QFETCH(QString, code);
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, status);
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        LoginContext::current().UserStorages = QStringList{"总库"};
+        const LineListKind& k = *LineListKind::byCode(code);
+        Database& db = t.db();
+        const Stores s = stores(db);
+        // A second item without a price and a third that is removed.
+        Stores notebook = s, removed = s;
+        db.exec("insert into UArticle(theNum, AType, AName, AStandard, AUnit, thePY, theDate) "
+                "values('0002', '簿册', '笔记本', 'A5', '本', 'BJB', '2024-04-01')");
+        notebook.item = db.lastInsertId();
+        db.exec("insert into UArticle(theNum, AType, AName, AStandard, AUnit, APrice, thePY, "
+                "theDate) values('0003', '文具', '铅笔', 'HB', '支', 1, 'QB', '2024-04-01')");
+        removed.item = db.lastInsertId();
+        document(db, k.kind(), s, "2404150001", 4, "2024-04-15");
+        document(db, k.kind(), notebook, "2404150002", 2.5, "2024-04-15");
+        document(db, k.kind(), s, "2404160001", 3, "2024-04-16");
+        document(db, k.kind(), notebook, "2404160002", 6, "2024-04-16");
+        document(db, k.kind(), removed, "2404160003", 7, "2024-04-16");
+        document(db, k.kind(), s, "2404170001", 1.5, "2024-04-17");
+        document(db, k.kind(), s, "2404170002", 8, "2024-04-17");
+        document(db, k.kind(), notebook, "2404170003", 9, "2024-04-17");
+        db.exec("delete from UArticle where ID=?", {removed.item});
+        const QString h = k.kind().header, b = k.kind().lines();
+        db.exec(QStringLiteral("update %1 set theDel=1 where theNum='2404170001'").arg(h));
+        db.exec(QStringLiteral("update %1 set theDel=1 where theNum='2404170002'").arg(b));
+        if (k.storageRestriction) {
+            // Another warehouse than the user's.
+            if (k.storageOnLines)
+                db.exec(QStringLiteral("update %1 set SID=? where theNum='2404170003'").arg(b),
+                        {s.other});
+            else
+                db.exec(QStringLiteral("update %1 set SName='分库' where theNum='2404170003'").arg(h));
+        }
+        if (k.hasReturn())
+            db.exec(QStringLiteral("update %1 set GHCount=theCount where theNum='2404160001'").arg(b));
+
+        LineListWindow w(k);
+        w.show();
+        // A page of one row: the count and the totals come from the
+        // statement (the list does not end within its first page).
+        w.list().spec().pageSize = 1;
+        if (!filter.isEmpty()) {
+            if (typed.isEmpty())
+                w.filterBox()->tick(filter)->click();
+            else
+                type(w.findChild<QLineEdit*>(filter + "Edit"), typed);
+        }
+        if (filter == "dateCheck") {
+            w.findChild<QDateEdit*>("dateCheckFrom")->setDate(QDate(2024, 4, 16));
+            w.findChild<QDateEdit*>("dateCheckTo")->setDate(QDate(2024, 4, 16));
+        }
+        if (!status.isEmpty())
+            w.statusButton(status)->click();
+        else
+            w.queryButton()->click();
+        QVERIFY2(prompt->shown.isEmpty(), qPrintable(prompt->lastText()));
+        const RowSet& byStatement = w.list().totals();
+        QVERIFY(w.list().count() > 0);
+
+        const std::optional<RowSet> summed = w.sums(db, 0);
+        QVERIFY(summed.has_value());
+        QCOMPARE(summed->columns(), byStatement.columns());
+        QCOMPARE(qint64(summed->real(0, 0)), qint64(w.list().count()));
+        for (int c = 1; c < byStatement.columns().size(); ++c) {
+            const QString name = byStatement.columns()[c];
+            QCOMPARE(summed->isNull(0, c), byStatement.isNull(0, c));
+            QVERIFY2(qAbs(summed->real(0, c) - byStatement.real(0, c)) < 1e-9,
+                     qPrintable(name + ": " + summed->text(0, c) + " / " + byStatement.text(0, c)));
+        }
+        // Few documents: the statement is left to count them.
+        QVERIFY(!w.sums(db).has_value());
     }
 };
 

@@ -146,6 +146,48 @@ private slots:
         QCOMPARE(m.text(299, "数量"), QString("300"));
     }
 
+    // A list that ends within its first page is counted and summed from
+    // its rows, as the statement would; a longer one asks countAndTotals
+    // first and falls back to the statement.
+    void shortListsAreSummedFromTheirRows() {
+        TestDatabase t;
+        seed(t.db(), 5);
+        t.db().exec("UPDATE TList SET Qty = NULL WHERE ID = 2");
+        t.db().exec("UPDATE TList SET Price = 2.5 WHERE ID = 3");
+        ListSpec summed = spec(200);
+        summed.select += ", Qty*Price AS 金额 ";
+        summed.totalsSumColumns = true;
+        ListSpec paged = summed;
+        paged.pageSize = 2;
+        for (const SqlCondition& c : {SqlCondition{}, SqlCondition{"AND (ID = 2) ", {}}}) {
+            ListQuery fromRows(t.db(), summed), fromStatement(t.db(), paged);
+            fromRows.run(c);
+            fromStatement.run(c);
+            QCOMPARE(fromRows.count(), fromStatement.count());
+            QCOMPARE(fromRows.statusTexts(), fromStatement.statusTexts());
+            QCOMPARE(fromRows.totals().isNull(0, 1), fromStatement.totals().isNull(0, 1));
+        }
+        // No column of a total's name: the statement sums it.
+        ListSpec lacking = spec(200);
+        lacking.totalsSumColumns = true;
+        ListQuery q(t.db(), lacking);
+        q.run();
+        QCOMPARE(q.statusTexts(), (QStringList{"记录：5", "数量：13", "金额：27.5"}));
+
+        int asked = 0;
+        paged.countAndTotals = [&asked](Database&) -> std::optional<RowSet> {
+            if (++asked == 1)
+                return std::nullopt;
+            return RowSet({"rowsCounted", "数量", "金额"}, {}, {{qint64(7), 1.0, 2.0}});
+        };
+        ListQuery hooked(t.db(), paged);
+        hooked.run();
+        QCOMPARE(hooked.statusTexts(), (QStringList{"记录：5", "数量：13", "金额：27.5"}));
+        hooked.run();
+        QCOMPARE(hooked.statusTexts(), (QStringList{"记录：7", "数量：1", "金额：2"}));
+        QCOMPARE(asked, 2);
+    }
+
     void emptyResultKeepsColumnsAndZeroTotals() {
         TestDatabase t;
         seed(t.db(), 3);
