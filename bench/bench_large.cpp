@@ -730,8 +730,8 @@ int main(int argc, char* argv[]) {
         }
 
         // Line lists: the borrowing list opened and queried with no filter
-        // and opened by the alert with 超出归还天数, and the largest list,
-        // requisitions, with no filter; bare is the whole list statement and
+        // and opened by the alert with 超出归还天数, and the largest lists,
+        // requisitions and purchases, with no filter; bare is the whole list statement and
         // the totals statement run through the engine with the same values.
         {
             struct Case {
@@ -741,7 +741,8 @@ int main(int argc, char* argv[]) {
             };
             const Case cases[] = {{"jy", false, "借用物品一览表 open + 查询, no filter"},
                                   {"jy", true, "借用物品一览表 open, 超出归还天数"},
-                                  {"ly", false, "领用物品一览表 open + 查询, no filter"}};
+                                  {"ly", false, "领用物品一览表 open + 查询, no filter"},
+                                  {"cg", false, "采购物品一览表 open + 查询, no filter"}};
             for (const Case& lc : cases) {
                 const LineListKind& kind = *LineListKind::byCode(QLatin1String(lc.code));
                 QVariantList restriction;
@@ -775,7 +776,8 @@ int main(int argc, char* argv[]) {
                 // the cost, as in the small editors.
                 add(QString::fromUtf8(lc.name), median(pq), median(bq), lc.late ? 0 : 1.5, 300,
                     lc.late ? QStringLiteral("a few hundred lines: building the window is the cost")
-                            : QStringLiteral("count with the totals, then the first page"));
+                            : QStringLiteral("first page, then count and totals (summed in "
+                                             "memory over many documents)"));
                 again(
                     [&main, windowClass = kind.windowClass, late = lc.late] {
                         auto* w = qobject_cast<LineListWindow*>(main.openWindow(
