@@ -35,6 +35,13 @@ std::optional<RowSet> countAndTotals(Database& db, const LineListKind& kind, con
                     });
     if (passed < minDocuments)
         return std::nullopt;
+    if (minDocuments > 0) {
+        const qint64 all =
+            db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE (theDel=0)").arg(d.header))
+                .toLongLong();
+        if (qint64(passed) * 5 < all)
+            return std::nullopt;
+    }
 
     // The items that pass, with their catalogue price.
     std::vector<qint64> ids;

@@ -22,14 +22,16 @@ struct Conditions {
     SqlCondition items;     // over UArticle
 };
 
-// Below this many documents passing the filters the statement finds their
-// lines through the number index sooner than a pass over every line.
-constexpr int documentsWorthAPass = 20000;
+// The statement finds the lines of a few documents through the number
+// index sooner than a pass over every line of the kind: the pass is taken
+// when at least this many documents, and a fifth of the kind's, pass the
+// filters.
+constexpr int documentsWorthAPass = 2000;
 
 // One row, "rowsCounted" and then the totals by their aliases, as the
 // list's aggregate statement gives them (a total over no value is NULL).
-// Empty when the kind has no documentFrom or fewer than minDocuments
-// documents pass: the caller runs the statement then.
+// Empty when the kind has no documentFrom or too few documents pass (see
+// above; minDocuments 0 always sums): the caller runs the statement then.
 std::optional<RowSet> countAndTotals(Database& db, const LineListKind& kind, const Conditions& c,
                                      int minDocuments = documentsWorthAPass);
 
