@@ -4,6 +4,7 @@
 #include "data/DocumentKind.h"
 #include "data/DocumentsByNumber.h"
 #include "data/IdTable.h"
+#include "data/PreciseSum.h"
 #include "queries/LineListKind.h"
 
 #include <vector>
@@ -65,7 +66,7 @@ std::optional<RowSet> countAndTotals(Database& db, const LineListKind& kind, con
     sql += QLatin1Char(' ') + kind.lineFrom +
            QStringLiteral(" WHERE (%1.theDel=0) ").arg(d.lines()) + c.lines.text;
     qint64 count = 0;
-    std::vector<double> sums(size_t(n), 0.0);
+    std::vector<PreciseSum> sums(static_cast<size_t>(n));
     std::vector<bool> any(size_t(n), false);
     db.forEachBatch(sql, c.lines.params, [&](const RowSet& rows) {
         for (int r = 0; r < rows.count(); ++r) {
@@ -88,7 +89,7 @@ std::optional<RowSet> countAndTotals(Database& db, const LineListKind& kind, con
                     v *= prices[size_t(item)];
                 }
                 for (int t = 0; t < *times; ++t)
-                    sums[size_t(f)] += v;
+                    sums[size_t(f)].add(v);
                 any[size_t(f)] = true;
             }
         }
@@ -101,7 +102,7 @@ std::optional<RowSet> countAndTotals(Database& db, const LineListKind& kind, con
     out.addInteger(count);
     for (int f = 0; f < n; ++f) {
         if (any[size_t(f)])
-            out.addReal(sums[size_t(f)]);
+            out.addReal(sums[size_t(f)].value());
         else
             out.addNull();
     }

@@ -336,7 +336,7 @@ void StatisticsGroups::finish(Reading& reading) {
                 continue;
             group.sums[f] += figures[f];
             group.any |= quint8(1u << f);
-            totals_[f] += figures[f];
+            totals_[f].add(figures[f]);
             totalsAny_ |= quint8(1u << f);
         }
     }
@@ -415,7 +415,7 @@ RowSet StatisticsGroups::totals() const {
     RowSet out(names, {}, {});
     for (int f : figures) {
         if (totalsAny_ & (1u << f))
-            out.addReal(totals_[f]);
+            out.addReal(totals_[f].value());
         else
             out.addNull();
     }

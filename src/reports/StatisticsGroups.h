@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PreciseSum.h"
 #include "reports/StatisticsKind.h"
 #include "widgets/ListQuery.h"
 
@@ -84,6 +85,6 @@ private:
     QByteArray itemText_;
     std::vector<Text> keys_[2];
     std::vector<Group> groups_; // in the list's order
-    double totals_[4] = {};
+    PreciseSum totals_[4];
     quint8 totalsAny_ = 0;
 };

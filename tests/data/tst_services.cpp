@@ -3,6 +3,7 @@
 #include "data/LoginContext.h"
 #include "data/NumberText.h"
 #include "data/NumberedSave.h"
+#include "data/PreciseSum.h"
 #include "data/TfrmDM.h"
 
 #include <cmath>
@@ -162,6 +163,27 @@ private slots:
         QCOMPARE(dm.myRetKCCount("1", "7"), QStringLiteral("10"));
         QCOMPARE(dm.myRetCount("select ID from UWList"), 0);
         QCOMPARE(NumberText::finiteNumber(" 2.5 "), std::optional<double>(2.5));
+    }
+
+    // Many amounts summed keep the digits a plain running sum loses.
+    void preciseSumKeepsTheLowDigits() {
+        PreciseSum precise;
+        double plain = 0;
+        precise.add(1e16);
+        plain += 1e16;
+        for (int i = 0; i < 10; ++i) {
+            precise.add(1.0);
+            plain += 1.0;
+        }
+        precise.add(-1e16);
+        plain -= 1e16;
+        QCOMPARE(plain, 0.0);
+        QCOMPARE(precise.value(), 10.0);
+        // 400,000 amounts of two decimals: exact to the cent.
+        PreciseSum cents;
+        for (int i = 0; i < 400000; ++i)
+            cents.add(10000.01);
+        QCOMPARE(NumberText::plain(cents.value()), QStringLiteral("4000004000"));
     }
 
     void itemCodeProposalSkipsCodesInUse() {
