@@ -1,6 +1,7 @@
 #include "queries/LookupBoxes.h"
 
 #include "data/TfrmDM.h"
+#include "widgets/ChoiceList.h"
 #include "widgets/SlotGuard.h"
 
 #include <QComboBox>
@@ -21,8 +22,7 @@ void LookupBoxes::connectDepartments(QWidget* window) {
     QComboBox* persons = deptPersons_;
     QObject::connect(departments, &QComboBox::activated, window,
                      SlotGuard::slot(window, [departments, persons] {
-                         persons->setModel(DM().DBComPerson(departments->currentText()));
-                         persons->setCurrentIndex(-1);
+                         setChoices(persons, DM().DBComPerson(departments->currentText()));
                      }));
 }
 
@@ -48,9 +48,7 @@ void LookupBoxes::fill() {
         default:
             break; // the department's persons come with the department
         }
-        if (model) {
-            box->setModel(model);
-            box->setCurrentIndex(-1);
-        }
+        if (model)
+            setChoices(box, model);
     }
 }

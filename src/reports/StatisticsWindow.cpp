@@ -7,6 +7,7 @@
 #include "reports/StatisticsGroups.h"
 #include "reports/TfrmW_A.h"
 #include "reports/TfrmW_P.h"
+#include "widgets/ChoiceList.h"
 #include "widgets/FilterBox.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/SortableGrid.h"
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 
 namespace {
 const QString dateKey = QStringLiteral("dateFilter");
@@ -117,8 +117,7 @@ StatisticsWindow::StatisticsWindow(const StatisticsKind& kind, QWidget* parent)
         radios_.first()->setChecked(true);
         // The department's persons fill the person box.
         connect(secondBox_, &QComboBox::activated, this, SlotGuard::slot(this, [this] {
-                    personBox_->setModel(DM().DBComPerson(secondBox_->currentText()));
-                    personBox_->setCurrentIndex(-1);
+                    setChoices(personBox_, DM().DBComPerson(secondBox_->currentText()));
                 }));
         menu_ = new QMenu(this);
         menu_->setObjectName(QStringLiteral("statisticsMenu"));
@@ -151,17 +150,13 @@ void StatisticsWindow::showEvent(QShowEvent* event) {
 }
 
 void StatisticsWindow::load() {
-    auto fill = [](QComboBox* box, QStandardItemModel* model) {
-        box->setModel(model);
-        box->setCurrentIndex(-1);
-    };
-    fill(typeBox_, DM().DBComAType());
+    setChoices(typeBox_, DM().DBComAType());
     if (personBox_ && kind_.personList == StatisticsKind::PersonList::All)
-        fill(personBox_, DM().DBComPersonAll());
+        setChoices(personBox_, DM().DBComPersonAll());
     if (secondBox_)
-        fill(secondBox_, kind_.secondList == StatisticsKind::SecondList::Storages
-                             ? DM().DBComStorage()
-                             : DM().DBComDepartment());
+        setChoices(secondBox_, kind_.secondList == StatisticsKind::SecondList::Storages
+                                   ? DM().DBComStorage()
+                                   : DM().DBComDepartment());
 }
 
 SqlCondition StatisticsWindow::condition() {

@@ -158,6 +158,29 @@ private slots:
         QCOMPARE(names, (QStringList{"张三", "王五"}));
     }
 
+    // Two boxes of one lookup list start with nothing chosen, and another
+    // window reading that list leaves a choice made alone.
+    void lookupBoxesStartEmptyAndKeepTheirChoice() {
+        TestDatabase t;
+        ScriptedPrompt::install();
+        t.db().exec("insert into SPerson(DName, PName, thePY) values('财务部', '张三', ''), "
+                    "('行政部', '李四', '')");
+        DocumentQueryWindow w(*QueryKind::byCode("cg"));
+        w.show();
+        auto* buyer = w.findChild<QComboBox*>("theCGProCheckBox");
+        auto* handler = w.findChild<QComboBox*>("theBGProCheckBox");
+        QVERIFY(buyer && handler);
+        QCOMPARE(buyer->count(), 2);
+        QCOMPARE(buyer->currentText(), QString());
+        QCOMPARE(handler->currentText(), QString());
+        handler->setCurrentText("李四");
+        DocumentQueryWindow other(*QueryKind::byCode("cg"));
+        other.show();
+        QCOMPARE(handler->currentText(), QString("李四"));
+        QCOMPARE(buyer->currentText(), QString());
+        QCOMPARE(other.findChild<QComboBox*>("theBGProCheckBox")->currentText(), QString());
+    }
+
     // Return-out ticks nothing by itself: the user ticks.
     void returnOutTicksNothingByItself() {
         TestDatabase t;
