@@ -5,6 +5,7 @@
 #include "widgets/SlotGuard.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QStandardItemModel>
 
 void LookupBoxes::add(QComboBox* box, FilterInput input) {
@@ -27,8 +28,14 @@ void LookupBoxes::connectDepartments(QWidget* window) {
 }
 
 void LookupBoxes::fill() {
+    // Each list is read once, however many boxes show it.
+    QHash<int, QStandardItemModel*> read;
     for (const auto& [box, input] : std::as_const(boxes_)) {
-        QStandardItemModel* model = nullptr;
+        QStandardItemModel* model = read.value(int(input));
+        if (model) {
+            setChoices(box, model);
+            continue;
+        }
         switch (input) {
         case FilterInput::AllPersons:
             model = DM().DBComPersonAll();
@@ -48,7 +55,9 @@ void LookupBoxes::fill() {
         default:
             break; // the department's persons come with the department
         }
-        if (model)
+        if (model) {
+            read.insert(int(input), model);
             setChoices(box, model);
+        }
     }
 }
