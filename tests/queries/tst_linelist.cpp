@@ -206,22 +206,20 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("status");
+        const struct {
+            const char* name;
+            const char* filter;
+            const char* typed;
+        } cases[] = {{"everything", "", ""},
+                     {"document date", "dateCheck", ""},
+                     {"line number", "numberCheck", "0416"},
+                     {"item name", "nameCheck", "bjb"}};
         for (const LineListKind& k : LineListKind::all()) {
-            const QByteArray w = k.windowClass.toLatin1();
-            QTest::newRow(w + " everything") << k.code << ""
-                                             << ""
-                                             << "";
-            QTest::newRow(w + " document date") << k.code << "dateCheck"
-                                                << ""
-                                                << "";
-            QTest::newRow(w + " line number") << k.code << "numberCheck"
-                                              << "0416"
-                                              << "";
-            QTest::newRow(w + " item name") << k.code << "nameCheck"
-                                            << "bjb"
-                                            << "";
+            const QByteArray w = k.windowClass.toLatin1() + ' ';
+            for (const auto& c : cases)
+                QTest::newRow(w + c.name) << k.code << c.filter << c.typed << QString();
             if (k.hasReturn())
-                QTest::newRow(w + " not returned")
+                QTest::newRow(w + "not returned")
                     << k.code << "" << "" << LineListWindow::notReturned;
         }
     }
