@@ -76,6 +76,7 @@ LineListWindow::LineListWindow(const LineListKind& kind, const QString& option, 
     buildFilters();
     buildStatus();
 
+    grid()->setTitleSort(true);
     grid()->setHiddenColumns(kind.hidden);
     for (const auto& w : kind.widths)
         grid()->setColumnWidthByName(w.first, w.second);

@@ -131,6 +131,7 @@ StatisticsWindow::StatisticsWindow(const StatisticsKind& kind, QWidget* parent)
             menu_->popup(grid()->viewport()->mapToGlobal(at));
         });
     }
+    grid()->setTitleSort(true);
     for (int i = 0; i < kind.gridWidths.size(); ++i)
         grid()->setColumnWidthByName(kind.columns().value(i), kind.gridWidths[i]);
 

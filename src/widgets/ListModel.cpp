@@ -39,14 +39,27 @@ void ListModel::fetchMore(const QModelIndex& parent) {
     }
 }
 
-void ListModel::prepareSort() {
+bool ListModel::prepareSort() {
     if (complete())
-        return;
+        return true;
     try {
-        fetchRest();
+        if (!progress_) {
+            fetchRest();
+            return true;
+        }
+        // Ten years of lines take seconds: read them in parts and say how
+        // far it has come, so the window stays alive and can be stopped.
+        while (!complete()) {
+            appendPage(query_->fetchMore(partRows_));
+            // The last part reports the whole, so a display of it can close.
+            const int total = complete() ? dataRowCount() : query_->count();
+            if (!progress_(dataRowCount(), total))
+                return false;
+        }
     } catch (const std::exception& e) {
         const auto* db = dynamic_cast<const DatabaseError*>(&e);
         fetchError_ = db ? db->message() : QString::fromLocal8Bit(e.what());
         emit fetchFailed(fetchError_);
     }
+    return true;
 }

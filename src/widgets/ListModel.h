@@ -2,6 +2,8 @@
 
 #include "widgets/RowSetModel.h"
 
+#include <functional>
+
 class ListQuery;
 
 // The grid's model over a ListQuery: shows the first page at once and asks
@@ -29,13 +31,24 @@ public:
 
     QString fetchError() const { return fetchError_; }
 
+    // Told how far a title sort's reading of the remaining rows has come
+    // (rows loaded, rows in the list; the last part reports loaded = total)
+    // after each part; false stops the reading and gives the sort up (the
+    // rows read stay).  Without it the rest is read at once.
+    using Progress = std::function<bool(int loaded, int total)>;
+    void setProgress(Progress progress) { progress_ = std::move(progress); }
+    // Rows read per part.
+    void setPartRows(int rows) { partRows_ = rows; }
+
 signals:
     void fetchFailed(const QString& text);
 
 protected:
-    void prepareSort() override;
+    bool prepareSort() override;
 
 private:
     ListQuery* query_ = nullptr;
     QString fetchError_;
+    Progress progress_;
+    int partRows_ = 20000;
 };

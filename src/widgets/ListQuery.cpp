@@ -205,15 +205,16 @@ bool ListQuery::atEnd() const {
     return !cursor_ || cursor_->atEnd();
 }
 
-RowSet ListQuery::fetchMore() {
+RowSet ListQuery::fetchMore(int rows) {
     if (atEnd())
         return RowSet();
+    const int n = rows > 0 ? rows : spec_.pageSize;
     if (computed_) {
-        RowSet page = computed_->rows(handedOut_, spec_.pageSize);
+        RowSet page = computed_->rows(handedOut_, n);
         handedOut_ += page.count();
         return page;
     }
-    return cursor_->fetch(spec_.pageSize);
+    return cursor_->fetch(n);
 }
 
 RowSet ListQuery::fetchRest() {

@@ -101,7 +101,8 @@ public:
     // then each further page.
     RowSet takeFirstPage() { return std::move(firstPage_); }
     bool atEnd() const;
-    RowSet fetchMore();
+    // The next page, or the next rows rows.
+    RowSet fetchMore(int rows = 0);
     RowSet fetchRest();
 
     // An export of the whole list in the statement's order, read afresh

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -74,6 +75,25 @@ ListWindow::ListWindow(const QString& caption, ListSpec spec, QWidget* parent)
     connect(exitButton_, &QPushButton::clicked, this, &ListWindow::closeWindow);
     connect(model_, &ListModel::fetchFailed, this,
             [this](const QString& text) { SlotGuard::showFailure(this, text); });
+    // A title sort over a long list reads the rest first: the clerk sees how
+    // far it has come (after half a second) and may stop it.
+    model_->setProgress([this](int loaded, int total) {
+        if (!reading_) {
+            reading_ = std::make_unique<QProgressDialog>(QStringLiteral("正在读取全部记录……"),
+                                                         QStringLiteral("取消"), 0, total, this);
+            reading_->setObjectName(QStringLiteral("readingProgress"));
+            reading_->setWindowTitle(windowTitle());
+            reading_->setWindowModality(Qt::WindowModal);
+            reading_->setMinimumDuration(500);
+            reading_->setValue(0);
+        }
+        reading_->setMaximum(total);
+        reading_->setValue(std::min(loaded, total));
+        const bool goOn = !reading_->wasCanceled();
+        if (!goOn || loaded >= total)
+            reading_.reset();
+        return goOn;
+    });
     new ButtonMnemonics(this, {queryButton_, exportButton_, exitButton_});
 }
 

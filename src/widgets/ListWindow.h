@@ -10,6 +10,7 @@ class FilterBox;
 class ListModel;
 class QHBoxLayout;
 class QLabel;
+class QProgressDialog;
 class QPushButton;
 class QSplitter;
 class SortableGrid;
@@ -88,4 +89,5 @@ private:
     QList<QLabel*> statusLabels_;
     SheetLayout exportLayout_;
     QStringList exportColumns_;
+    std::unique_ptr<QProgressDialog> reading_; // a title sort reading the rest
 };

@@ -26,7 +26,8 @@ QString RowSetModel::text(int row, const QString& column) const {
 void RowSetModel::toggleSort(int column) {
     if (column < 0 || column >= rows_.columns().size())
         return;
-    prepareSort();
+    if (!prepareSort())
+        return;
     const QString name = rows_.columns().at(column);
     const bool ascending = sortSpec_ != name + QStringLiteral(" ASC");
     emit aboutToSort();

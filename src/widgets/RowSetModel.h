@@ -61,8 +61,8 @@ public:
 
 protected:
     // Called before a title sort reorders the rows (a paged list reads the
-    // rest first, so the sort covers every row).
-    virtual void prepareSort() {}
+    // rest first, so the sort covers every row); false gives the sort up.
+    virtual bool prepareSort() { return true; }
 
 signals:
     // Around a title sort, so that a holder of a current row can find it again.

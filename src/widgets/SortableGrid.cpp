@@ -2,6 +2,7 @@
 
 #include "widgets/RowSetModel.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 
@@ -94,5 +95,10 @@ int SortableGrid::contentWidth(int column) const {
 void SortableGrid::titleClicked(int section) {
     if (!titleSort_ || !model_)
         return;
+    // Sorting 400,000 names takes a second or two.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
     model_->toggleSort(section);
 }

@@ -10,10 +10,12 @@
 #include "queries/TfrmYLB_LY.h"
 #include "widgets/FilterBox.h"
 #include "widgets/ListModel.h"
+#include "widgets/SortableGrid.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,9 +195,10 @@ private slots:
             QVERIFY2(text.startsWith(names[i] + "："), qPrintable(text));
             QCOMPARE(text.section("：", 1).toDouble(), sumOf(w.model(), names[i]));
         }
-        // A title sort changes the order, not the totals.
+        // A title click sorts; the order changes, not the totals.
         const QString before = w.totalsLabel(2)->text();
-        w.model()->toggleSort(w.model()->columnOf("金额"));
+        emit w.grid()->horizontalHeader()->sectionClicked(w.model()->columnOf("金额"));
+        QCOMPARE(w.model()->sortColumn(), w.model()->columnOf("金额"));
         QCOMPARE(w.totalsLabel(2)->text(), before);
     }
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -161,6 +162,11 @@ void tst_statistics::totalsAreTheSumOfTheGroups() {
             sum += rows.number(r, c);
         QCOMPARE(sum, totals.number(0, c));
     }
+    // A title click sorts the groups; the totals stay.
+    const QString before = statusText(w, 0);
+    emit w.grid()->horizontalHeader()->sectionClicked(model->columnOf("数量"));
+    QCOMPARE(model->sortColumn(), model->columnOf("数量"));
+    QCOMPARE(statusText(w, 0), before);
 }
 
 void tst_statistics::figures_data() {

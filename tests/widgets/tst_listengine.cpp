@@ -188,6 +188,39 @@ private slots:
         QCOMPARE(asked, 2);
     }
 
+    // A title sort reads the rest in parts, saying how far it has come; a
+    // stop keeps the rows read and leaves them unsorted, a later sort goes
+    // on from there.
+    void sortReadsTheRestInPartsAndCanBeStopped() {
+        TestDatabase t;
+        seed(t.db(), 450);
+        ListQuery q(t.db(), spec(100));
+        q.run();
+        ListModel m;
+        m.setQuery(&q);
+        m.setPartRows(150);
+        QList<QPair<int, int>> told;
+        bool stop = true;
+        m.setProgress([&](int loaded, int total) {
+            told.append({loaded, total});
+            return !stop;
+        });
+        m.toggleSort(m.columnOf("数量"));
+        QCOMPARE(told, (QList<QPair<int, int>>{{250, 450}}));
+        QCOMPARE(m.sortColumn(), -1);
+        QCOMPARE(m.rowCount(), 250);
+        QCOMPARE(m.text(0, "名称"), QString("物品450")); // the list's own order
+
+        stop = false;
+        told.clear();
+        m.toggleSort(m.columnOf("数量"));
+        QCOMPARE(told, (QList<QPair<int, int>>{{400, 450}, {450, 450}}));
+        QVERIFY(m.complete());
+        QCOMPARE(m.rowCount(), 450);
+        QCOMPARE(m.text(0, "数量"), QString("1"));
+        QCOMPARE(m.text(449, "数量"), QString("450"));
+    }
+
     void emptyResultKeepsColumnsAndZeroTotals() {
         TestDatabase t;
         seed(t.db(), 3);

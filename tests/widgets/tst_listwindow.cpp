@@ -8,8 +8,11 @@
 #include "widgets/FilterBox.h"
 #include "widgets/ListModel.h"
 #include "widgets/ListWindow.h"
+#include "widgets/SortableGrid.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QProgressDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +81,29 @@ private slots:
         SheetReader reader;
         QVERIFY(reader.open(file));
         QCOMPARE(opened, QStringList{file});
+    }
+
+    // A title click on a list not read to the end reads the rest in parts
+    // and sorts every row; its progress display and busy cursor go away.
+    void titleSortReadsTheRest() {
+        TestDatabase t;
+        ScriptedPrompt::install();
+        for (int i = 1; i <= 30; ++i)
+            t.db().exec("INSERT INTO SDepartment(DName, Remark, thePY) VALUES(?, ?, '')",
+                        {QString("部门%1").arg(i, 2, 10, QChar('0')), QString::number(100 - i)});
+        ListSpec spec = departments();
+        spec.pageSize = 5;
+        ListWindow w("部门", spec);
+        w.grid()->setTitleSort(true);
+        w.show();
+        w.queryButton()->click();
+        QCOMPARE(w.model()->rowCount(), 5);
+        w.model()->setPartRows(10);
+        emit w.grid()->horizontalHeader()->sectionClicked(w.model()->columnOf("备注"));
+        QCOMPARE(w.model()->rowCount(), 30);
+        QCOMPARE(w.model()->text(0, "备注"), QString("70"));
+        QVERIFY(!w.findChild<QProgressDialog*>());
+        QVERIFY(!QApplication::overrideCursor());
     }
 };
 
