@@ -59,6 +59,8 @@ bool ListModel::prepareSort() {
     } catch (const std::exception& e) {
         const auto* db = dynamic_cast<const DatabaseError*>(&e);
         fetchError_ = db ? db->message() : QString::fromLocal8Bit(e.what());
+        if (progress_) // reading ends here: a display of it closes
+            progress_(dataRowCount(), dataRowCount());
         emit fetchFailed(fetchError_);
     }
     return true;

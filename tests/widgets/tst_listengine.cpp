@@ -270,11 +270,24 @@ private slots:
         q.run();
         ListModel m;
         m.setQuery(&q);
+        // A sort's reading that fails ends with a last report (loaded = total).
+        ListQuery sorted(t.db(), spec(10));
+        sorted.run();
+        ListModel n;
+        n.setQuery(&sorted);
+        QList<QPair<int, int>> told;
+        n.setProgress([&](int loaded, int total) {
+            told.append({loaded, total});
+            return true;
+        });
         t.db().exec("DROP TABLE TList");
         m.fetchMore({});
         QVERIFY(!m.fetchError().isEmpty());
         QVERIFY(!m.canFetchMore({}));
         QCOMPARE(m.rowCount(), 10);
+        n.toggleSort(0);
+        QVERIFY(!n.fetchError().isEmpty());
+        QCOMPARE(told, (QList<QPair<int, int>>{{10, 10}}));
     }
 
     void exportReadsEveryRowInListOrder() {
