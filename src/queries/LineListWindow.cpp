@@ -69,7 +69,8 @@ LineListWindow::LineListWindow(const LineListKind& kind, const QString& option, 
     }
     spec.orderBy = kind.orderBy;
     spec.totals = kind.totals;
-    spec.totalsSumColumns = true; // each total sums the list column of its name
+    for (const LineListFigure& g : kind.figures) // each sums the list column of its name
+        spec.summedColumns << g.alias;
     spec.countAndTotals = [this](Database& db) { return sums(db); };
 
     filterBox()->setTitle(kind.groupCaption);

@@ -27,37 +27,35 @@ void LookupBoxes::connectDepartments(QWidget* window) {
                      }));
 }
 
+namespace {
+// The lookup list a choice input shows; none for the department's persons
+// (they come with the department).
+QStandardItemModel* lookupList(FilterInput input) {
+    switch (input) {
+    case FilterInput::AllPersons:
+        return DM().DBComPersonAll();
+    case FilterInput::Departments:
+        return DM().DBComDepartment();
+    case FilterInput::Storages:
+        return DM().DBComStorage();
+    case FilterInput::Users:
+        return DM().DBComSUser();
+    case FilterInput::Categories:
+        return DM().DBComAType();
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
 void LookupBoxes::fill() {
     // Each list is read once, however many boxes show it.
     QHash<int, QStandardItemModel*> read;
     for (const auto& [box, input] : std::as_const(boxes_)) {
-        QStandardItemModel* model = read.value(int(input));
-        if (model) {
-            setChoices(box, model);
-            continue;
-        }
-        switch (input) {
-        case FilterInput::AllPersons:
-            model = DM().DBComPersonAll();
-            break;
-        case FilterInput::Departments:
-            model = DM().DBComDepartment();
-            break;
-        case FilterInput::Storages:
-            model = DM().DBComStorage();
-            break;
-        case FilterInput::Users:
-            model = DM().DBComSUser();
-            break;
-        case FilterInput::Categories:
-            model = DM().DBComAType();
-            break;
-        default:
-            break; // the department's persons come with the department
-        }
-        if (model) {
-            read.insert(int(input), model);
-            setChoices(box, model);
-        }
+        QStandardItemModel*& list = read[int(input)];
+        if (!list)
+            list = lookupList(input);
+        if (list)
+            setChoices(box, list);
     }
 }

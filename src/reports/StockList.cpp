@@ -59,7 +59,7 @@ ListSpec spec() {
     // The engine pages the list: the stock record's key keeps the order whole.
     s.orderBy = QStringLiteral("ORDER BY UWare.ID");
     s.totals = QStringLiteral("sum(WCount) as 库存数量,sum(WCount*APrice) as 库存金额");
-    s.totalsSumColumns = true;
+    s.summedColumns = {QStringLiteral("库存数量"), QStringLiteral("库存金额")};
     return s;
 }
 

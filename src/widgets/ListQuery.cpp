@@ -77,7 +77,7 @@ void ListQuery::countAndTotal(const QVariantList& params, const RowSet& firstPag
         count_ = firstPage.count();
         return;
     }
-    if (whole && spec_.totalsSumColumns && !ownTotals) {
+    if (whole && !spec_.summedColumns.isEmpty() && !ownTotals) {
         if (std::optional<RowSet> sums = columnSums(firstPage)) {
             count_ = firstPage.count();
             totals_ = std::move(*sums);
@@ -117,44 +117,17 @@ void ListQuery::countAndTotal(const QVariantList& params, const RowSet& firstPag
     }
 }
 
-// The aliases of the totals, "sum(a*b) AS x, sum(c) AS y" -> x, y.
-QStringList ListQuery::totalsAliases() const {
-    QStringList aliases;
-    int depth = 0;
-    qsizetype start = 0;
-    const QString& t = spec_.totals;
-    for (qsizetype i = 0; i <= t.size(); ++i) {
-        const QChar ch = i < t.size() ? t[i] : QLatin1Char(',');
-        if (ch == QLatin1Char('('))
-            ++depth;
-        else if (ch == QLatin1Char(')'))
-            --depth;
-        else if (ch == QLatin1Char(',') && depth == 0) {
-            const QStringList words =
-                t.mid(start, i - start).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (words.size() < 3 ||
-                words[words.size() - 2].compare(QLatin1String("as"), Qt::CaseInsensitive) != 0)
-                return {};
-            aliases << words.last();
-            start = i + 1;
-        }
-    }
-    return aliases;
-}
-
 // The totals summed over rows already read, as the aggregate statement
 // gives them: "rowsCounted" first, a total of only NULLs is NULL, of only
 // integers an integer.  Empty when a total has no column of its alias.
 std::optional<RowSet> ListQuery::columnSums(const RowSet& rows) const {
-    const QStringList aliases = totalsAliases();
+    const QStringList& aliases = spec_.summedColumns;
     std::vector<int> at;
     for (const QString& alias : aliases) {
         at.push_back(rows.columnIndex(alias));
         if (at.back() < 0)
             return std::nullopt;
     }
-    if (aliases.isEmpty())
-        return std::nullopt;
     RowSet out(QStringList{QStringLiteral("rowsCounted")} + aliases, {}, {});
     out.addInteger(rows.count());
     for (const int c : at) {

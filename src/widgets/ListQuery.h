@@ -24,10 +24,11 @@
 //     list.run(filters.condition());                 // count, totals, first page
 //     model.setQuery(&list);                         // the grid fetches the rest
 //
-// The list is never read whole before it is shown: run() reads the count and
-// the totals with one aggregate statement and the first page; further pages
-// come as the grid scrolls (ListModel), or all at once for a title sort or an
-// export.
+// The list is never read whole before it is shown: run() reads the first
+// page, then the count and the totals with one aggregate statement (a list
+// that ends within its first page is counted from it); further pages come
+// as the grid scrolls (ListModel), in parts for a title sort, or all at once
+// for an export.
 // A list the program works out itself instead of the engine (a list of
 // groups summed in memory): every row, in the list's order, with the totals.
 class ComputedList {
@@ -58,10 +59,11 @@ struct ListSpec {
     std::function<std::shared_ptr<const ComputedList>(Database&, const QString& where,
                                                       const QVariantList& params)>
         compute;
-    // Each total sums the list column of its alias (sum(theCount) AS 数量
-    // over "theCount AS 数量"): a list that fits in its first page then
-    // takes its totals from those rows instead of a second statement.
-    bool totalsSumColumns = false;
+    // The totals' aliases, in order, when each total sums the list column
+    // of that name (sum(theCount) AS 数量 over "theCount AS 数量"): a list
+    // that fits in its first page then takes its totals from those rows
+    // instead of a second statement.  Empty: the statement always.
+    QStringList summedColumns;
     // When set, run() asks it for the count and the totals of a list longer
     // than its first page: one row, "rowsCounted" and then the totals by
     // their aliases.  An empty answer leaves them to the aggregate statement.
@@ -115,7 +117,6 @@ public:
 private:
     QString whereText() const;
     void countAndTotal(const QVariantList& params, const RowSet& firstPage, bool whole);
-    QStringList totalsAliases() const;
     std::optional<RowSet> columnSums(const RowSet& rows) const;
 
     Database& db_;

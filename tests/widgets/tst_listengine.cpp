@@ -156,7 +156,7 @@ private slots:
         t.db().exec("UPDATE TList SET Price = 2.5 WHERE ID = 3");
         ListSpec summed = spec(200);
         summed.select += ", Qty*Price AS 金额 ";
-        summed.totalsSumColumns = true;
+        summed.summedColumns = {"数量", "金额"};
         ListSpec paged = summed;
         paged.pageSize = 2;
         for (const SqlCondition& c : {SqlCondition{}, SqlCondition{"AND (ID = 2) ", {}}}) {
@@ -169,7 +169,7 @@ private slots:
         }
         // No column of a total's name: the statement sums it.
         ListSpec lacking = spec(200);
-        lacking.totalsSumColumns = true;
+        lacking.summedColumns = {"数量", "金额"};
         ListQuery q(t.db(), lacking);
         q.run();
         QCOMPARE(q.statusTexts(), (QStringList{"记录：5", "数量：13", "金额：27.5"}));
