@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "app/TerminalInput.h"
 #include "data/AppSettings.h"
+#include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
@@ -85,8 +86,10 @@ bool useDataFolder(Startup& startup, const QString& dir) {
     return startup.prepareDataFolder(dir);
 }
 
+// The key the folder's database opens with; a key change that a kill
+// interrupted is finished or undone first, as the program does.
 QString folderKey() {
-    return AppSettings::databaseKey(LoginContext::current().AppPath);
+    return DataFolder::databaseKey(LoginContext::current().AppPath);
 }
 
 int backup(Startup& startup, const QString& dir, const QString& fileArg) {
@@ -252,6 +255,11 @@ private:
 };
 
 int migrate(Startup& startup, const QString& dir, const QString& conninfo) {
+    // A password on the command line is seen by every user of the computer.
+    const QString refused =
+        AppSettings::connectionRefusal(conninfo, QStringLiteral("命令行选项 --to "));
+    if (!refused.isEmpty())
+        return complain(refused);
     // The program stays off the folder: rows written to the file during or
     // after the copy would never reach the server.
     if (!useDataFolder(startup, dir) || !startup.acquireInstanceLock() || !startup.openDatabase())

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <atomic>
 #include <exception>
+#include <new>
 #include <thread>
 
 QString BackgroundWork::run(QWidget* parent, const QString& label,
@@ -50,6 +51,8 @@ QString BackgroundWork::run(QWidget* parent, const QString& label,
                 done = d;
                 total = t;
             });
+        } catch (const std::bad_alloc&) {
+            failure = QStringLiteral("内存不足，没有完成。");
         } catch (const std::exception& e) {
             failure = SlotGuard::describe(e);
         }

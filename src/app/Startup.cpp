@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "data/AppSettings.h"
+#include "data/DataFolder.h"
 #include "data/DatabaseError.h"
 #include "data/LoginContext.h"
 #include "data/Schema.h"
@@ -44,17 +45,6 @@ public:
     }
     QString folder(QWidget*, const QString&, const QString&) override { return QString(); }
 };
-
-// True when the file opens with the key on a connection of its own.
-bool opensWith(const QString& path, const QString& key) {
-    Database check;
-    try {
-        check.open(path, key);
-        return true;
-    } catch (const DatabaseError&) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -114,6 +104,8 @@ bool Startup::prepareDataFolder(const QString& dataDir) {
             return refuse(QStringLiteral("无法创建数据文件夹：%1").arg(native(dir + sub)));
         AppSettings::makePrivate(dir + sub);
     }
+    // What killed backups and restores left is cleared at every start.
+    DataFolder::removeLeftovers(dir);
     LoginContext& ctx = LoginContext::current();
     ctx.AppPath = dir + QLatin1Char('/');
     ctx.Edition = choice_.server ? QStringLiteral("网络版") : AppInfo::edition;
@@ -122,7 +114,7 @@ bool Startup::prepareDataFolder(const QString& dataDir) {
 }
 
 QString Startup::lockPath() {
-    return LoginContext::current().AppPath + QStringLiteral("Data/lansui.lock");
+    return DataFolder::lockPath(LoginContext::current().AppPath);
 }
 
 bool Startup::acquireInstanceLock() {
@@ -277,30 +269,11 @@ bool Startup::openFile() {
 }
 
 void Startup::openWithFolderKey(const QString& path) {
-    const QString folder = LoginContext::current().AppPath;
-    const QString current = AppSettings::databaseKey(folder);
-    const QString pending = AppSettings::pendingDatabaseKey(folder);
-    Database& db = DM().db();
-    try {
-        db.open(path, current);
-        openedKey_ = current;
-    } catch (const DatabaseError&) {
-        if (pending.isEmpty() || !opensWith(path, pending))
-            throw;
-        // A key change re-encrypted the file but stopped before keeping the
-        // new key: finish it.
-        db.open(path, pending);
-        openedKey_ = pending;
-        if (!AppSettings::setDatabaseKey(folder, pending))
-            printError(QStringLiteral("无法把新的数据库密码写入设置文件 %1。")
-                           .arg(native(AppSettings::filePath())));
-        else
-            AppSettings::clearPendingDatabaseKey(folder);
-        return;
-    }
-    // A key change stopped before the file was re-encrypted: forget it.
-    if (!pending.isEmpty())
-        AppSettings::clearPendingDatabaseKey(folder);
+    // An interrupted key change is finished or undone here, as every other
+    // program that opens the folder does.
+    const QString key = DataFolder::databaseKey(LoginContext::current().AppPath, lock_ != nullptr);
+    DM().db().open(path, key);
+    openedKey_ = key;
 }
 
 bool Startup::changeDatabaseKey(const QString& newKey) {
@@ -325,7 +298,7 @@ bool Startup::changeDatabaseKey(const QString& newKey) {
         return refuse(e.message() + QLatin1Char('\n') + unchanged);
     }
     QString failure;
-    if (!opensWith(path, newKey))
+    if (!DataFolder::opensWith(path, newKey))
         failure = QStringLiteral("数据库文件 %1 没有用新密码重新加密。").arg(native(path));
     else if (!AppSettings::setDatabaseKey(folder, newKey))
         failure = QStringLiteral("无法写入设置文件 %1。").arg(settingsFile);
@@ -340,7 +313,7 @@ bool Startup::changeDatabaseKey(const QString& newKey) {
     } catch (const DatabaseError&) {
         // Whether the file opens with the old key is checked just below.
     }
-    if (opensWith(path, oldKey)) {
+    if (DataFolder::opensWith(path, oldKey)) {
         AppSettings::clearPendingDatabaseKey(folder);
         return refuse(failure + unchanged);
     }

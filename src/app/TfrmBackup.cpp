@@ -3,7 +3,7 @@
 #include "app/BackgroundWork.h"
 #include "app/BackupDialogParts.h"
 #include "app/Startup.h"
-#include "data/AppSettings.h"
+#include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
@@ -59,7 +59,7 @@ void TfrmBackup::BitBtn1Click() {
     }
     const QString source = Startup::databasePath();
     const QString target = QDir::fromNativeSeparators(Edit1->text());
-    const QString key = AppSettings::databaseKey(LoginContext::current().AppPath);
+    const QString key = DataFolder::databaseKey(LoginContext::current().AppPath);
     const QString failure = BackgroundWork::run(
         this, QStringLiteral("正在备份数据……"), [&](const BackgroundWork::Report& report) {
             DatabaseBackup::backup(source, target, key, report);

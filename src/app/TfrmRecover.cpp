@@ -4,7 +4,7 @@
 #include "app/BackgroundWork.h"
 #include "app/BackupDialogParts.h"
 #include "app/Startup.h"
-#include "data/AppSettings.h"
+#include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
@@ -64,10 +64,10 @@ void TfrmRecover::BitBtn1Click() {
         return;
     const QString livePath = Startup::databasePath();
     const QString file = QDir::fromNativeSeparators(Edit1->text());
-    const QString key = AppSettings::databaseKey(LoginContext::current().AppPath);
+    const QString key = DataFolder::databaseKey(LoginContext::current().AppPath);
     // The copy and its check take long on a large file; the connection is
     // only touched afterwards, here.
-    QString incoming;
+    DatabaseBackup::RestoreCopy incoming;
     QString failure = BackgroundWork::run(
         this, QStringLiteral("正在检查备份文件……"), [&](const BackgroundWork::Report& report) {
             incoming = DatabaseBackup::prepareRestore(livePath, file, key, report);

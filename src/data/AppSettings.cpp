@@ -122,9 +122,20 @@ std::optional<bool> holdsSecret(const QString& connection) {
     return secret;
 }
 
-// Why the connection string cannot be used, or nothing ("where" names the
-// settings entry or the option it came from).
-QString checkConnection(const QString& connection, const QString& where) {
+// A value read from the settings as one text: an unquoted comma in an INI
+// value makes it a list (a connection string may name several hosts).
+QString settingText(const QString& name) {
+    const QVariant v = read(name);
+    if (v.metaType().id() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
+}
+
+} // namespace
+
+namespace AppSettings {
+
+QString connectionRefusal(const QString& connection, const QString& where) {
     const std::optional<bool> secret = holdsSecret(connection);
     // libpq's own explanation of a bad string may quote it, and with it a
     // password, so only the expected form is shown.
@@ -141,19 +152,6 @@ QString checkConnection(const QString& connection, const QString& where) {
                "或者什么都不写，程序启动时会询问密码。")
         .arg(where);
 }
-
-// A value read from the settings as one text: an unquoted comma in an INI
-// value makes it a list (a connection string may name several hosts).
-QString settingText(const QString& name) {
-    const QVariant v = read(name);
-    if (v.metaType().id() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
-}
-
-} // namespace
-
-namespace AppSettings {
 
 void useFile(const QString& path) {
     fileOverride() = path;
@@ -209,7 +207,7 @@ DatabaseChoice databaseChoice(const std::optional<QString>& serverOption) {
     if (serverOption) {
         choice.server = true;
         choice.connection = serverOption->trimmed();
-        choice.error = checkConnection(choice.connection, QStringLiteral("命令行选项 --server "));
+        choice.error = connectionRefusal(choice.connection, QStringLiteral("命令行选项 --server "));
         return choice;
     }
     const QString settingsFile = QDir::toNativeSeparators(filePath());
@@ -225,7 +223,7 @@ DatabaseChoice databaseChoice(const std::optional<QString>& serverOption) {
     choice.server = true;
     choice.connection = settingText(QStringLiteral("database/connection")).trimmed();
     choice.error =
-        checkConnection(choice.connection,
+        connectionRefusal(choice.connection,
                         QStringLiteral("设置文件 %1 中 [database] connection ").arg(settingsFile));
     return choice;
 }

@@ -45,6 +45,10 @@ struct DatabaseChoice {
 // password in either is refused: it would lie in the clear in the settings
 // file or be seen by every user of the computer on the command line.
 DatabaseChoice databaseChoice(const std::optional<QString>& serverOption = std::nullopt);
+// Why a connection string cannot be used (a password in it, also in a URI,
+// or a form libpq cannot read), or empty; "where" names the settings entry
+// or the option it came from.
+QString connectionRefusal(const QString& connection, const QString& where);
 // "user@host:port/dbname" of a connection string, filled from libpq's
 // defaults where it leaves them out (for the user to recognise the server).
 QString describeServer(const QString& connection);

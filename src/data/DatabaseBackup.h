@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/WorkFolder.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class Database;
 
@@ -30,28 +33,38 @@ QString problemWith(const QString& path, const QString& key);
 
 // Backs the database file source up into target: the engine's online
 // backup (on a connection of its own, so the program may keep working) into
-// a new file beside target, checked, then renamed over target (an earlier
-// backup of that name is replaced only by a sound one).
+// a work folder of its own beside source, checked there, and then renamed
+// over target (copied into a new file beside target first when the two are
+// on different disks).  Nothing in target's folder is opened by name except
+// a new file made exclusively; an earlier backup of that name is replaced
+// only by a sound one.  Part files that killed backups left in the folder
+// are removed first.
 void backup(const QString& source, const QString& target, const QString& key,
             const Progress& progress = {});
 
 // Puts the backup file in place of the database at livePath.  The file is
-// copied into the data folder and checked first; a refusal leaves the
-// database and the connection live as they were.  Then live (when open) is
-// closed, the current file kept as
+// copied into a work folder beside the database and checked first; a
+// refusal leaves the database and the connection live as they were.  Then
+// live (when open) is closed, the current file kept as
 // "<livePath>.before-restore-<yyyyMMdd-HHmmss>" and the checked copy renamed
 // over it.  The connection stays closed for the caller to reopen.  Works
 // too when the current database cannot be opened or is missing (a new
 // machine).  Returns the path of the kept copy, empty when there was none.
+// Only a regular file is accepted (never a pipe or a device).
 QString restore(Database& live, const QString& livePath, const QString& backupFile,
                 const QString& key, const QDateTime& now);
 
+// The checked copy of a backup file, waiting in its work folder; it goes
+// with the folder unless finishRestore has put it in place.
+struct RestoreCopy {
+    std::unique_ptr<WorkFolder> folder;
+    QString file;
+};
+
 // The two halves of restore(), so that the long first half may run away
-// from the connection's thread: the checked copy of the backup file beside
-// livePath (its path), and putting that copy in place (removed when it
-// cannot be).
-QString prepareRestore(const QString& livePath, const QString& backupFile, const QString& key,
-                       const Progress& progress = {});
-QString finishRestore(Database& live, const QString& livePath, const QString& incoming,
+// from the connection's thread.
+RestoreCopy prepareRestore(const QString& livePath, const QString& backupFile, const QString& key,
+                           const Progress& progress = {});
+QString finishRestore(Database& live, const QString& livePath, const RestoreCopy& incoming,
                       const QString& key, const QDateTime& now);
 } // namespace DatabaseBackup

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -169,6 +171,104 @@ private slots:
         r = home.run({"reset-password", "--data-dir", home.dataDir(), "无此人"}, "x\n");
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains("没有名为 无此人 的用户"));
+    }
+
+    // A key change killed before or after the file was re-encrypted: every
+    // command opens the folder all the same, and settles the settings
+    // unless the program holds the folder (a change may be under way there).
+    void interruptedKeyChange_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("reencrypted");
+        QTest::addColumn<bool>("programRunning");
+        for (const char* command : {"check", "backup"}) {
+            QTest::addRow("%s, file on the new key", command) << command << true << false;
+            QTest::addRow("%s, file on the old key", command) << command << false << false;
+            QTest::addRow("%s, new key, program running", command) << command << true << true;
+        }
+    }
+    void interruptedKeyChange() {
+        QFETCH(QString, command);
+        QFETCH(bool, reencrypted);
+        QFETCH(bool, programRunning);
+        AdminHome home;
+        home.makeDataFolder();
+        QVERIFY(AppSettings::setPendingDatabaseKey(home.dataDir(), "新"));
+        if (reencrypted)
+            DM().db().rekey("新");
+        DM().db().close();
+        std::unique_ptr<Startup> running;
+        if (programRunning) {
+            running = std::make_unique<Startup>(Startup::Mode::CommandLine);
+            QVERIFY(running->prepareDataFolder(home.dataDir()));
+            QVERIFY(running->acquireInstanceLock());
+        }
+        QStringList args{command, "--data-dir", home.dataDir()};
+        if (command == "backup")
+            args << home.path() + "/备份.edb";
+        const Run r = home.run(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString key = reencrypted ? "新" : "folder-key";
+        if (command == "backup")
+            QCOMPARE(DatabaseBackup::problemWith(home.path() + "/备份.edb", key), QString());
+        QCOMPARE(AppSettings::databaseKey(home.dataDir()),
+                 programRunning ? QStringLiteral("folder-key") : key);
+        QCOMPARE(AppSettings::pendingDatabaseKey(home.dataDir()),
+                 programRunning ? QStringLiteral("新") : QString());
+    }
+
+    // What killed backups and restores left in the data folder goes at the
+    // next run; the user's own files stay.
+    void leftoversGoAtTheNextRun() {
+        AdminHome home;
+        home.makeDataFolder();
+        const QString data = home.dataDir() + "/Data";
+        QVERIFY(QDir(data).mkdir(".lansui-work-Ab12Cd"));
+        for (const QString& name : {QString(".lansui-work-Ab12Cd/backup.edb"),
+                                    QString("db.edb.restore-Xy34Zw"), QString("笔记.txt")}) {
+            QFile f(data + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        const Run r = home.run({"check", "--data-dir", home.dataDir()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(data + "/.lansui-work-Ab12Cd"));
+        QVERIFY(!QFileInfo::exists(data + "/db.edb.restore-Xy34Zw"));
+        QVERIFY(QFileInfo::exists(data + "/笔记.txt"));
+    }
+
+    // A pipe as the backup file is refused at once: waiting for a writer
+    // would hold the data folder's lock for ever.
+    void restoreRefusesAPipe() {
+        AdminHome home;
+        home.makeDataFolder();
+        DM().db().close();
+        const QString pipe = home.path() + "/管道.edb";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const Run r = home.run({"restore", "--data-dir", home.dataDir(), pipe});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("不是普通文件"), qPrintable(r.err));
+        DM().db().open(home.database(), "folder-key");
+        QCOMPARE(DM().db().scalar("SELECT AName FROM UArticle").toString(), QString("铅笔"));
+    }
+
+    // A password in the target's connection string would be seen by every
+    // user in the process list: refused as --server refuses it, and never
+    // repeated.
+    void migrateRefusesAPassword_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("connection string") << "host=127.0.0.1 dbname=lansui password=s3cret";
+        QTest::newRow("URI") << "postgresql://lansui:s3cret@127.0.0.1/lansui";
+        QTest::newRow("URI in dbname") << "dbname=postgresql://lansui:s3cret@127.0.0.1/lansui";
+    }
+    void migrateRefusesAPassword() {
+        QFETCH(QString, target);
+        AdminHome home;
+        home.makeDataFolder();
+        DM().db().close();
+        const Run r = home.run({"migrate", "--data-dir", home.dataDir(), "--to", target});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("命令行选项 --to 的数据库连接字符串含有密码"), qPrintable(r.err));
+        QVERIFY(!(r.out + r.err).contains("s3cret"));
     }
 
     void usageErrors_data() {

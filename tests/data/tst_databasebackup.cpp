@@ -1,8 +1,11 @@
 #include "TestDatabase.h"
 #include "data/DataClearing.h"
+#include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
+#include "data/FileErrorText.h"
+#include "data/WorkFolder.h"
 #include "data/Schema.h"
 #include "data/StockLedgerCheck.h"
 #include "data/TfrmDM.h"
@@ -10,7 +13,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <sqlcipher/sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,6 +43,59 @@ void addMerchant(Database& db, const QString& name) {
 QStringList filesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::Files, QDir::Name);
 }
+
+// Everything in a folder, hidden entries and links (also broken ones) included.
+QStringList entriesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    f.write(data);
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// A folder others may write into, as a shared backup folder is, with a
+// link planted at every name a backup or restore of "name" could use; all
+// point at a file of the user's own that must stay as it is.
+struct SharedFolder {
+    QTemporaryDir tmp;
+    QString folder = tmp.path() + "/shared";
+    QString precious = tmp.path() + "/precious.txt";
+    QByteArray original = "不能被覆盖的文件\n";
+
+    SharedFolder(const QString& name, const QString& base)
+        : tmp(base.isEmpty() ? QDir::tempPath() + "/lansui-XXXXXX" : base + "/lansui-XXXXXX") {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7770)));
+        writeFile(precious, original);
+        for (const char* suffix : {"-wal", "-shm", "-journal", ".part", ".part-journal",
+                                   ".part-wal", ".part-shm", ".new", ".tmp"})
+            QVERIFY(QFile::link(precious, folder + "/" + name + QString::fromLatin1(suffix)));
+    }
+    bool untouched() const { return contents(precious) == original; }
+};
+
+// A folder on another disk than the temporary folder, or empty.
+QString otherDisk() {
+    struct stat tmp {}, shm {};
+    if (::stat(QFile::encodeName(QDir::tempPath()).constData(), &tmp) != 0 ||
+        ::stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev ||
+        !QFileInfo("/dev/shm").isWritable())
+        return QString();
+    return QStringLiteral("/dev/shm");
+}
+
+QStringList workFolders(const QString& dir) {
+    return QDir(dir).entryList({".lansui-work-*"}, QDir::Dirs | QDir::Hidden);
+}
+
 
 } // namespace
 
@@ -111,7 +170,97 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             DatabaseError,
             DatabaseBackup::backup(t.path(), t.dir() + "/无此文件夹/a.edb", TestDatabase::key()));
+        // A backup that fails half-way (here: the wrong key) leaves nothing behind.
+        QTemporaryDir out;
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError, DatabaseBackup::backup(t.path(), out.path() + "/a.edb", "wrong-key"));
+        QCOMPARE(entriesIn(out.path()), QStringList());
+        QCOMPARE(workFolders(t.dir() + "/Data"), QStringList());
         QCOMPARE(t.db().scalar("SELECT count(*) FROM SUser").toInt(), 1);
+    }
+
+    // A backup into a folder others may write into, and a restore from it:
+    // links planted there at every name they could use (the target's own
+    // included) lead nowhere, and nothing is left behind.
+    void sharedFolderLinksLeadNowhere_data() {
+        QTest::addColumn<bool>("anotherDisk");
+        QTest::newRow("same disk") << false;
+        QTest::newRow("another disk") << true;
+    }
+    void sharedFolderLinksLeadNowhere() {
+        QFETCH(bool, anotherDisk);
+        const QString base = anotherDisk ? otherDisk() : QString();
+        if (anotherDisk && base.isEmpty())
+            QSKIP("no second disk (/dev/shm) here");
+        TestDatabase t;
+        addMerchant(t.db(), "备份时");
+        const QString name = "2024-04-19.edb";
+        SharedFolder shared(name, base);
+        const QString target = shared.folder + "/" + name;
+        QVERIFY(QFile::link(shared.precious, target));
+        const QStringList links = entriesIn(shared.folder);
+
+        DatabaseBackup::backup(t.path(), target, TestDatabase::key());
+        QVERIFY(shared.untouched());
+        QVERIFY(!QFileInfo(target).isSymLink());
+        QCOMPARE(entriesIn(shared.folder), links); // the backup in place of its link, nothing else
+        QCOMPARE(QFile::permissions(target) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+        QCOMPARE(workFolders(t.dir() + "/Data"), QStringList());
+        // Checked on a copy: opening it by name there would follow the links.
+        const QString copy = t.dir() + "/copy.edb";
+        QVERIFY(QFile::copy(target, copy));
+        QCOMPARE(DatabaseBackup::problemWith(copy, TestDatabase::key()), QString());
+
+        addMerchant(t.db(), "备份后");
+        DatabaseBackup::restore(t.db(), t.path(), target, TestDatabase::key(), restoreTime);
+        QVERIFY(shared.untouched());
+        QCOMPARE(entriesIn(shared.folder), links);
+        QCOMPARE(workFolders(t.dir() + "/Data"), QStringList());
+        t.db().open(t.path(), TestDatabase::key());
+        QCOMPARE(merchants(t.db()), QStringList{"备份时"});
+    }
+
+    void leftoversOfKilledBackupsAndRestoresGo() {
+        TestDatabase t;
+        const QString data = t.dir() + "/Data";
+        // A work folder a killed backup left, and one a running backup holds.
+        QVERIFY(QDir(data).mkdir(".lansui-work-Ab12Cd"));
+        writeFile(data + "/.lansui-work-Ab12Cd/backup.edb", "x");
+        const WorkFolder running(data);
+        writeFile(running.filePath("backup.edb"), "y");
+        // Restore copies of earlier versions beside the database, and the user's own files.
+        for (const char* name : {"db.edb.restore-Xy34Zw", "db.edb.restore-Xy34Zw-wal"})
+            writeFile(data + "/" + name, "z");
+        for (const char* name : {"db.edb.restore-notes.txt", "笔记.txt"})
+            writeFile(data + "/" + QString::fromUtf8(name), "mine");
+        DataFolder::removeLeftovers(t.dir());
+        QCOMPARE(workFolders(data), QStringList{QFileInfo(running.path()).fileName()});
+        QVERIFY(QFileInfo::exists(running.filePath("backup.edb")));
+        for (const QString& name : filesIn(data))
+            QVERIFY2(!name.startsWith("db.edb.restore-X"), qPrintable(name));
+        QVERIFY(QFileInfo::exists(data + "/db.edb.restore-notes.txt"));
+        QVERIFY(QFileInfo::exists(data + "/笔记.txt"));
+
+        // Part files killed backups left in a backup folder go at the next
+        // backup there, unless a running backup holds one.
+        QTemporaryDir out;
+        const QStringList leftovers = {"2024-04-19.edb.Ab12Cd.part",
+                                       "2024-04-19.edb.Ab12Cd.part-journal",
+                                       "2024-04-17.edb.Qw12Er.part-wal"};
+        const QStringList mine = {"2024-04-19.edb.bak", "notes.part", "photo.Ab12Cd.part"};
+        for (const QString& name : leftovers + mine)
+            writeFile(out.path() + "/" + name, "x");
+        const QString held = "2024-04-19.edb.Hh77Jj.part";
+        QFile holding(out.path() + "/" + held);
+        QVERIFY(holding.open(QIODevice::WriteOnly));
+        QCOMPARE(::flock(holding.handle(), LOCK_EX), 0);
+        DatabaseBackup::backup(t.path(), out.path() + "/2024-04-19.edb", TestDatabase::key());
+        QStringList expected = mine + QStringList{held, "2024-04-19.edb"};
+        expected.sort();
+        QStringList found = filesIn(out.path());
+        found.sort();
+        QCOMPARE(found, expected);
     }
 
     void restoreRefusesWhatIsNoBackup_data() {
@@ -129,6 +278,11 @@ private slots:
                                              << "缺少数据表 SUnit";
         QTest::newRow("missing file") << "missing"
                                       << "找不到文件";
+        // A pipe would otherwise wait for a writer, holding the data folder.
+        QTest::newRow("pipe") << "pipe"
+                              << "不是普通文件";
+        QTest::newRow("folder") << "folder"
+                                << "不是普通文件";
     }
     void restoreRefusesWhatIsNoBackup() {
         QFETCH(QString, kind);
@@ -151,6 +305,10 @@ private slots:
                                   nullptr, nullptr),
                      SQLITE_OK);
             sqlite3_close(plain);
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(file));
         } else if (kind == "newer" || kind == "core") {
             DatabaseBackup::backup(t.path(), file, TestDatabase::key());
             Database b;
@@ -160,7 +318,7 @@ private slots:
             else
                 b.exec("DROP TABLE SUnit");
         }
-        const QStringList before = filesIn(t.dir() + "/Data");
+        const QStringList before = entriesIn(t.dir() + "/Data");
         try {
             DatabaseBackup::restore(t.db(), t.path(), file, TestDatabase::key(), restoreTime);
             QFAIL("the file was restored");
@@ -170,7 +328,27 @@ private slots:
         // The database is untouched and still open; nothing is left behind.
         QVERIFY(t.db().isOpen());
         QCOMPARE(merchants(t.db()), QStringList{"现有"});
-        QCOMPARE(filesIn(t.dir() + "/Data"), before);
+        QCOMPARE(entriesIn(t.dir() + "/Data"), before);
+    }
+
+    // What the user reads when a file operation fails: Chinese, the
+    // system's or the engine's words in brackets.
+    void failureTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("full disk") << FileErrorText::ofErrno(ENOSPC) << "磁盘空间不足（";
+        QTest::newRow("no right") << FileErrorText::ofErrno(EACCES) << "没有权限（";
+        QTest::newRow("engine: full")
+            << FileErrorText::ofEngine(SQLITE_FULL, "database or disk is full")
+            << "磁盘空间不足（database or disk is full）";
+        QTest::newRow("engine: write error")
+            << FileErrorText::ofEngine(SQLITE_IOERR_WRITE, "disk I/O error")
+            << "磁盘读写出错（disk I/O error）";
+    }
+    void failureTexts() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QVERIFY2(text.startsWith(expected), qPrintable(text));
     }
 
     void restoreBringsTheBackupBack() {

@@ -2,7 +2,7 @@
 //   lansui_generate --data-dir /tmp/lansui-large [--scale 1] [--seed 1]
 #include "LargeDataset.h"
 
-#include "data/AppSettings.h"
+#include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
 
     LargeDataset::Options o;
     o.dataDir = parser.value(dir);
-    o.key = AppSettings::databaseKey(o.dataDir);
+    o.key = DataFolder::databaseKey(o.dataDir);
     bool ok = false;
     o.scale = parser.value(scale).toDouble(&ok);
     if (!ok) {

@@ -3,7 +3,7 @@
 //
 //   lansui_printform --data-dir DIR --kind UIn_CG --num 2404190001 --out form.pdf
 
-#include "data/AppSettings.h"
+#include "data/DataFolder.h"
 #include "data/DatabaseError.h"
 #include "data/TfrmDM.h"
 #include "queries/DocumentForms.h"
@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     if (!QFileInfo::exists(database))
         return fail(QStringLiteral("no database at %1").arg(database));
     try {
-        DM().db().open(database, AppSettings::databaseKey(p.value(dir)));
+        DM().db().open(database, DataFolder::databaseKey(p.value(dir)));
         QString error;
         if (!DocumentForms::exportPdf(p.value(kind), p.value(num), p.value(out), &error))
             return fail(error);

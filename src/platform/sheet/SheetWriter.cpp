@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <charconv>
@@ -13,6 +15,16 @@
 #include <vector>
 
 namespace {
+
+// Why writing into folder failed, in Chinese: a full disk is named as such
+// (the file's own text may only say "Unknown error"), which follows in
+// brackets.
+QString writeFailure(const QString& folder, const QString& deviceText) {
+    const QStorageInfo disk(folder);
+    const bool full = disk.isValid() && disk.bytesAvailable() < (qint64(1) << 20);
+    return (full ? QStringLiteral("磁盘空间不足") : QStringLiteral("写入出错")) +
+           QStringLiteral("（") + deviceText + QStringLiteral("）");
+}
 
 // zlib's level 2: on a big list about three times as fast as the default
 // level for a file about a quarter larger.  Compressing is most of the cost
@@ -606,15 +618,22 @@ bool SheetWriter::close() {
                   zip.add("xl/styles.xml", styles(), CompressionLevel) &&
                   zip.add("xl/worksheets/sheet1.xml", {&first, &rows, &last}) && zip.finish();
     }
-    const QString reason = failed_         ? QStringLiteral("有单元格写入失败")
-                           : b.writeFailed ? b.rows.errorString()
-                                           : b.file.errorString();
+    // The rows wait in a temporary file: when that could not be written,
+    // the temporary folder is named, not the target.
+    const bool temporary = !failed_ && b.writeFailed;
+    const QString reason = failed_     ? QStringLiteral("有单元格写入失败")
+                           : temporary ? writeFailure(QDir::tempPath(), b.rows.errorString())
+                                       : writeFailure(QFileInfo(path_).absolutePath(),
+                                                      b.file.errorString());
     b.file.close();
     if (b.file.error() != QFileDevice::NoError)
         written = false;
     book_.reset();
     if (!written) {
-        error_ = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path_), reason);
+        error_ = temporary ? QStringLiteral("无法写入临时文件夹 %1：%2")
+                                 .arg(QDir::toNativeSeparators(QDir::tempPath()), reason)
+                           : QStringLiteral("无法写入文件 %1：%2")
+                                 .arg(QDir::toNativeSeparators(path_), reason);
         QFile::remove(path_);
         return false;
     }
