@@ -8,7 +8,7 @@
 //                           copied, not changed); without it the dataset is
 //                           generated first (LANSUI_BENCH_SCALE, default 1).
 #include "LargeDataset.h"
-#include "data/AppSettings.h"
+#include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
 #include "data/LoginContext.h"
@@ -188,7 +188,7 @@ int main(int argc, char* argv[]) {
     QElapsedTimer t;
     t.start();
     if (argc > 1) {
-        key = AppSettings::databaseKey(QString::fromLocal8Bit(argv[1]));
+        key = DataFolder::databaseKey(QString::fromLocal8Bit(argv[1]));
         if (!QFile::copy(QString::fromLocal8Bit(argv[1]) + "/Data/db.edb", file)) {
             std::fprintf(stderr, "no database in %s\n", argv[1]);
             return 2;

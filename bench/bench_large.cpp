@@ -19,7 +19,7 @@
 #include "app/TfrmLogin.h"
 #include "app/TfrmMain.h"
 #include "catalogue/ArticleMaster.h"
-#include "data/AppSettings.h"
+#include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Dialect.h"
@@ -252,7 +252,7 @@ int main(int argc, char* argv[]) {
     const QString path = LargeCopy::into(work, source);
     if (path.isEmpty())
         return 1;
-    const QString key = AppSettings::databaseKey(source);
+    const QString key = DataFolder::databaseKey(source);
     if (sodium_init() < 0)
         return 1;
     registerWindows();

@@ -15,7 +15,7 @@
 #include "ServerCopy.h"
 #include "app/LoginService.h"
 #include "app/Startup.h"
-#include "data/AppSettings.h"
+#include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/LoginContext.h"
@@ -208,7 +208,7 @@ int main(int argc, char* argv[]) {
             const QStringList onFile = dayReport();
             db.close();
             ServerCopy::migrateAndConnect(
-                path, AppSettings::databaseKey(LoginContext::current().AppPath));
+                path, DataFolder::databaseKey(LoginContext::current().AppPath));
             if (LoginService::login(QStringLiteral("系统管理员"), QString()) !=
                 LoginService::Result::Ok)
                 throw DatabaseError(QStringLiteral("login failed on the server"));
