@@ -222,9 +222,9 @@ DatabaseChoice databaseChoice(const std::optional<QString>& serverOption) {
     }
     choice.server = true;
     choice.connection = settingText(QStringLiteral("database/connection")).trimmed();
-    choice.error =
-        connectionRefusal(choice.connection,
-                        QStringLiteral("设置文件 %1 中 [database] connection ").arg(settingsFile));
+    choice.error = connectionRefusal(
+        choice.connection,
+        QStringLiteral("设置文件 %1 中 [database] connection ").arg(settingsFile));
     return choice;
 }
 

@@ -144,12 +144,12 @@ sqlite3* openKeyed(const QString& path, const QString& key, int flags, const QSt
 // elsewhere neither wait for the copy nor make it start over.
 void onlineBackup(const QString& source, const QString& target, const QString& key,
                   const DatabaseBackup::Progress& progress) {
-    sqlite3* from = openKeyed(source, key, SQLITE_OPEN_READWRITE,
-                              QStringLiteral("无法打开数据库文件 %1：%2"));
+    sqlite3* from =
+        openKeyed(source, key, SQLITE_OPEN_READWRITE, QStringLiteral("无法打开数据库文件 %1：%2"));
     const auto closeFrom = qScopeGuard([from] { sqlite3_close_v2(from); });
     // The copy is made in the data folder first, so a failure there names it.
-    const QString writeFailure =
-        QStringLiteral("无法在数据文件夹 %1 中写出备份：%2").arg(native(QFileInfo(source).absolutePath()));
+    const QString writeFailure = QStringLiteral("无法在数据文件夹 %1 中写出备份：%2")
+                                     .arg(native(QFileInfo(source).absolutePath()));
     sqlite3* to = openKeyed(target, key, SQLITE_OPEN_READWRITE,
                             QStringLiteral("无法在数据文件夹中创建备份 %1：%2"));
     const auto closeTo = qScopeGuard([to] { sqlite3_close_v2(to); });
@@ -157,9 +157,10 @@ void onlineBackup(const QString& source, const QString& target, const QString& k
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(from, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw DatabaseError(QStringLiteral("无法读取数据库文件 %1：%2")
-                                .arg(native(source), FileErrorText::ofEngine(rc, engineText(from, rc))),
-                            rc);
+        throw DatabaseError(
+            QStringLiteral("无法读取数据库文件 %1：%2")
+                .arg(native(source), FileErrorText::ofEngine(rc, engineText(from, rc))),
+            rc);
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) {
         const int code = sqlite3_extended_errcode(to);
@@ -196,8 +197,8 @@ void removeLeftoverParts(const QString& folder, const QString& targetName) {
         const QByteArray path = encoded(QDir(folder).filePath(name));
         // Opened only to see whose it is and whether a backup holds it:
         // never a link, never waiting on a pipe.
-        const Descriptor fd(::open(path.constData(),
-                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        const Descriptor fd(
+            ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat st {};
         if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
             st.st_uid == ::geteuid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
@@ -213,14 +214,15 @@ void placeBackup(const QString& made, const QString& target) {
     if (::rename(encoded(made).constData(), encoded(target).constData()) == 0)
         return;
     if (errno != EXDEV)
-        throw DatabaseError(
-            QStringLiteral("无法写入备份文件 %1：%2").arg(native(target), FileErrorText::ofErrno(errno)));
+        throw DatabaseError(QStringLiteral("无法写入备份文件 %1：%2")
+                                .arg(native(target), FileErrorText::ofErrno(errno)));
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     QString part;
     Descriptor out;
     for (int tries = 0; out.get() < 0; ++tries) {
-        static const QLatin1String letters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        static const QLatin1String letters(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
         QString random;
         for (int i = 0; i < 6; ++i)
             random += letters[QRandomGenerator::system()->bounded(int(letters.size()))];
@@ -236,14 +238,14 @@ void placeBackup(const QString& made, const QString& target) {
         if (in.get() < 0)
             throw DatabaseError(QStringLiteral("无法读取文件 %1：%2")
                                     .arg(native(made), FileErrorText::ofErrno(errno)));
-        const QString writeFailure =
-            QStringLiteral("无法写入备份文件夹 %1：").arg(native(folder));
+        const QString writeFailure = QStringLiteral("无法写入备份文件夹 %1：").arg(native(folder));
         copyAll(in.get(), out.get(), QFileInfo(made).size(), {},
                 QStringLiteral("无法读取文件 %1：").arg(native(made)), writeFailure);
         if (!out.close())
             throw DatabaseError(writeFailure + FileErrorText::ofErrno(errno));
         if (!renameOver(part, target, &error))
-            throw DatabaseError(QStringLiteral("无法写入备份文件 %1：%2").arg(native(target), error));
+            throw DatabaseError(
+                QStringLiteral("无法写入备份文件 %1：%2").arg(native(target), error));
     } catch (...) {
         ::unlink(encoded(part).constData());
         throw;
@@ -339,8 +341,8 @@ void DatabaseBackup::backup(const QString& source, const QString& target, const 
     onlineBackup(source, made, key, progress);
     const QString problem = problemWith(made, key);
     if (!problem.isEmpty())
-        throw DatabaseError(
-            QStringLiteral("备份出来的文件没有通过检查，原有的备份没有改变。\n") + problem);
+        throw DatabaseError(QStringLiteral("备份出来的文件没有通过检查，原有的备份没有改变。\n") +
+                            problem);
     placeBackup(made, target);
 }
 
@@ -353,8 +355,8 @@ DatabaseBackup::RestoreCopy DatabaseBackup::prepareRestore(const QString& livePa
     // Without waiting: a pipe or a device would otherwise hold the data
     // folder until something is written to it.  What it is is checked on
     // the opened file itself.
-    const Descriptor in(::open(encoded(backupFile).constData(),
-                               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor in(
+        ::open(encoded(backupFile).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (in.get() < 0)
         throw DatabaseError(errno == ENOENT
                                 ? QStringLiteral("找不到文件 %1。").arg(native(backupFile))
@@ -419,8 +421,8 @@ QString DatabaseBackup::finishRestore(Database& live, const QString& livePath,
     }
     QString kept;
     if (QFileInfo::exists(livePath)) {
-        const QString stamp = QStringLiteral(".before-restore-") +
-                              now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString stamp =
+            QStringLiteral(".before-restore-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
         kept = livePath + stamp;
         for (int n = 2; QFileInfo::exists(kept); ++n)
             kept = livePath + stamp + QStringLiteral("-%1").arg(n);

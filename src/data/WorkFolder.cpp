@@ -38,16 +38,18 @@ WorkFolder::WorkFolder(const QString& parent) {
     QByteArray name = QFile::encodeName(QDir(parent).filePath(prefix + QLatin1String("XXXXXX")));
     // mkdtemp makes the folder exclusively, readable by this user only.
     if (!::mkdtemp(name.data()))
-        throw DatabaseError(QStringLiteral("无法在文件夹 %1 中创建临时文件夹：%2")
-                                .arg(QDir::toNativeSeparators(parent), FileErrorText::ofErrno(errno)));
+        throw DatabaseError(
+            QStringLiteral("无法在文件夹 %1 中创建临时文件夹：%2")
+                .arg(QDir::toNativeSeparators(parent), FileErrorText::ofErrno(errno)));
     fd_ = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (fd_ >= 0)
             ::close(fd_);
         ::rmdir(name.constData());
-        throw DatabaseError(QStringLiteral("无法在文件夹 %1 中创建临时文件夹：%2")
-                                .arg(QDir::toNativeSeparators(parent), FileErrorText::ofErrno(error)));
+        throw DatabaseError(
+            QStringLiteral("无法在文件夹 %1 中创建临时文件夹：%2")
+                .arg(QDir::toNativeSeparators(parent), FileErrorText::ofErrno(error)));
     }
     path_ = QFile::decodeName(name);
 }

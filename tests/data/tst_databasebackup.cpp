@@ -5,10 +5,10 @@
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
 #include "data/FileErrorText.h"
-#include "data/WorkFolder.h"
 #include "data/Schema.h"
 #include "data/StockLedgerCheck.h"
 #include "data/TfrmDM.h"
+#include "data/WorkFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -46,8 +46,8 @@ QStringList filesIn(const QString& dir) {
 
 // Everything in a folder, hidden entries and links (also broken ones) included.
 QStringList entriesIn(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 void writeFile(const QString& path, const QByteArray& data) {
@@ -84,7 +84,8 @@ struct SharedFolder {
 
 // A folder on another disk than the temporary folder, or empty.
 QString otherDisk() {
-    struct stat tmp {}, shm {};
+    struct stat tmp {
+    }, shm{};
     if (::stat(QFile::encodeName(QDir::tempPath()).constData(), &tmp) != 0 ||
         ::stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev ||
         !QFileInfo("/dev/shm").isWritable())
@@ -95,7 +96,6 @@ QString otherDisk() {
 QStringList workFolders(const QString& dir) {
     return QDir(dir).entryList({".lansui-work-*"}, QDir::Dirs | QDir::Hidden);
 }
-
 
 } // namespace
 

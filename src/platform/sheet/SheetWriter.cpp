@@ -621,10 +621,10 @@ bool SheetWriter::close() {
     // The rows wait in a temporary file: when that could not be written,
     // the temporary folder is named, not the target.
     const bool temporary = !failed_ && b.writeFailed;
-    const QString reason = failed_     ? QStringLiteral("有单元格写入失败")
-                           : temporary ? writeFailure(QDir::tempPath(), b.rows.errorString())
-                                       : writeFailure(QFileInfo(path_).absolutePath(),
-                                                      b.file.errorString());
+    const QString reason =
+        failed_     ? QStringLiteral("有单元格写入失败")
+        : temporary ? writeFailure(QDir::tempPath(), b.rows.errorString())
+                    : writeFailure(QFileInfo(path_).absolutePath(), b.file.errorString());
     b.file.close();
     if (b.file.error() != QFileDevice::NoError)
         written = false;
