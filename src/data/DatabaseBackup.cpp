@@ -195,13 +195,18 @@ void removeLeftoverParts(const QString& folder, const QString& targetName) {
         if (!ours.match(name).hasMatch())
             continue;
         const QByteArray path = encoded(QDir(folder).filePath(name));
-        // Opened only to see whose it is and whether a backup holds it:
-        // never a link, never waiting on a pipe.
+        struct stat named {
+        }, st{};
+        if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != ::geteuid())
+            continue;
+        // Opened for reading only, to learn whether a running backup holds
+        // it: never through a link, never waiting on a pipe, and only when
+        // it is still the plain file seen above.
         const Descriptor fd(
             ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat st {};
-        if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+        if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && st.st_ino == named.st_ino &&
+            st.st_dev == named.st_dev && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
             ::unlink(path.constData());
     }
 }

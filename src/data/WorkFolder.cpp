@@ -35,23 +35,35 @@ void removeFolder(int fd, const QByteArray& path) {
 } // namespace
 
 WorkFolder::WorkFolder(const QString& parent) {
-    QByteArray name = QFile::encodeName(QDir(parent).filePath(prefix + QLatin1String("XXXXXX")));
-    // mkdtemp makes the folder exclusively, readable by this user only.
-    if (!::mkdtemp(name.data()))
-        throw DatabaseError(
-            QStringLiteral("无法在文件夹 %1 中创建临时文件夹：%2")
-                .arg(QDir::toNativeSeparators(parent), FileErrorText::ofErrno(errno)));
-    fd_ = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    // Another program clearing leftovers may take a folder in the moment
+    // between its making and its locking: then a new one is made.
+    for (int tries = 0;; ++tries) {
+        QByteArray name =
+            QFile::encodeName(QDir(parent).filePath(prefix + QLatin1String("XXXXXX")));
+        // mkdtemp makes the folder exclusively, readable by this user only.
+        if (!::mkdtemp(name.data()))
+            throw DatabaseError(
+                QStringLiteral("无法在文件夹 %1 中创建临时文件夹：%2")
+                    .arg(QDir::toNativeSeparators(parent), FileErrorText::ofErrno(errno)));
+        fd_ = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat held {
+        }, named{};
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &held) == 0 &&
+            ::lstat(name.constData(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            path_ = QFile::decodeName(name);
+            return;
+        }
         const int error = errno;
         if (fd_ >= 0)
             ::close(fd_);
+        fd_ = -1;
         ::rmdir(name.constData());
-        throw DatabaseError(
-            QStringLiteral("无法在文件夹 %1 中创建临时文件夹：%2")
-                .arg(QDir::toNativeSeparators(parent), FileErrorText::ofErrno(error)));
+        if (tries >= 5)
+            throw DatabaseError(
+                QStringLiteral("无法在文件夹 %1 中创建临时文件夹：%2")
+                    .arg(QDir::toNativeSeparators(parent), FileErrorText::ofErrno(error)));
     }
-    path_ = QFile::decodeName(name);
 }
 
 WorkFolder::~WorkFolder() {
