@@ -195,8 +195,8 @@ void removeLeftoverParts(const QString& folder, const QString& targetName) {
         if (!ours.match(name).hasMatch())
             continue;
         const QByteArray path = encoded(QDir(folder).filePath(name));
-        struct stat named {
-        }, st{};
+        struct stat named {};
+        struct stat st {};
         if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
             named.st_uid != ::geteuid())
             continue;

@@ -46,8 +46,8 @@ WorkFolder::WorkFolder(const QString& parent) {
                 QStringLiteral("无法在文件夹 %1 中创建临时文件夹：%2")
                     .arg(QDir::toNativeSeparators(parent), FileErrorText::ofErrno(errno)));
         fd_ = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat held {
-        }, named{};
+        struct stat held {};
+        struct stat named {};
         if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &held) == 0 &&
             ::lstat(name.constData(), &named) == 0 && held.st_ino == named.st_ino &&
             held.st_dev == named.st_dev) {
