@@ -1,6 +1,6 @@
 #include "reports/ItemHistorySheet.h"
 
-#include "platform/sheet/SheetCell.h"
+#include "platform/sheet/ExportCell.h"
 #include "platform/sheet/SheetLayout.h"
 #include "platform/sheet/SheetWriter.h"
 #include "reports/StockLedger.h"
@@ -32,7 +32,7 @@ bool write(const QString& path, const Content& content, QString* error) {
     // The item's figures (单价, 库存数量) are numbers, as in every export.
     out.writeBlank(2, 0, Style::Framed);
     for (int c = 0; c < itemHeaders.size(); ++c)
-        SheetCell::of(content.item.value(c), SheetColumn::codeLike(itemHeaders[c]))
+        ExportCell::of(content.item.value(c), SheetColumn::codeLike(itemHeaders[c]))
             .write(out, 2, c + 1, Style::Framed);
 
     int row = 3;
@@ -50,7 +50,7 @@ bool write(const QString& path, const Content& content, QString* error) {
             out.writeNumber(row, 0, r + 1, Style::FramedCentred);
             for (int c = 0; c < grid.exportColumns.size(); ++c) {
                 const QString& column = grid.exportColumns[c];
-                SheetCell::of(rows.value(r, column), SheetColumn::codeLike(column))
+                ExportCell::of(rows.value(r, column), SheetColumn::codeLike(column))
                     .write(out, row, c + 1, Style::Framed);
             }
         }

@@ -1,6 +1,6 @@
 #include "platform/sheet/SheetExport.h"
 
-#include "platform/sheet/SheetCell.h"
+#include "platform/sheet/ExportCell.h"
 
 #include <cmath>
 
@@ -75,14 +75,14 @@ bool SheetExport::addRow(const QVariantList& values) {
     const Style framed = style(Style::Framed);
     for (int c = 0; c < layout_.columns.size(); ++c) {
         const SheetColumn& column = layout_.columns[c];
-        const SheetCell cell =
-            c < values.size() ? SheetCell::of(values[c], column.keepsText()) : SheetCell();
+        const ExportCell cell =
+            c < values.size() ? ExportCell::of(values[c], column.keepsText()) : ExportCell();
         cell.write(writer_, row, c + 1, framed);
         if (column.sum) {
             double n = cell.number;
-            if (cell.kind == SheetCell::Text && !SheetCell::plainNumber(cell.text, n))
+            if (cell.kind == ExportCell::Text && !ExportCell::plainNumber(cell.text, n))
                 continue;
-            if (cell.kind != SheetCell::Blank) {
+            if (cell.kind != ExportCell::Blank) {
                 sums_[c] += n;
                 summed_[c] = true;
             }

@@ -18,7 +18,7 @@
 // page in landscape where asked and the centre footer with page numbers.  The
 // plain form has no title row, no framing and no page set-up.
 //
-// Values as SheetCell writes them, the columns that keep text deciding by
+// Values as ExportCell writes them, the columns that keep text deciding by
 // SheetColumn::keepsText().
 class SheetExport {
 public:

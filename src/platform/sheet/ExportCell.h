@@ -10,12 +10,12 @@
 // the value starts with "'" (which is dropped); otherwise a number where the
 // value is one or is text that reads as a plain decimal; anything else text;
 // nothing for an empty value.
-struct SheetCell {
+struct ExportCell {
     enum Kind { Blank, Text, Number } kind = Blank;
     QString text;
     double number = 0;
 
-    static SheetCell of(const QVariant& value, bool textColumn);
+    static ExportCell of(const QVariant& value, bool textColumn);
     // A plain decimal as the lists print it: optional minus, no leading
     // zeros, optional fraction, at most 15 significant digits.  "0012",
     // "1,234.50" and "1e3" are no plain decimals.

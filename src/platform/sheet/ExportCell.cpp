@@ -1,4 +1,4 @@
-#include "platform/sheet/SheetCell.h"
+#include "platform/sheet/ExportCell.h"
 
 #include "platform/NumericVariant.h"
 
@@ -12,7 +12,7 @@ namespace {
 constexpr int MaxNumberDigits = 15;
 } // namespace
 
-bool SheetCell::plainNumber(QStringView s, double& value) {
+bool ExportCell::plainNumber(QStringView s, double& value) {
     int i = 0;
     const int n = int(s.size());
     if (i < n && s[i] == u'-')
@@ -46,8 +46,8 @@ bool SheetCell::plainNumber(QStringView s, double& value) {
     return ok && std::isfinite(value);
 }
 
-SheetCell SheetCell::of(const QVariant& v, bool textColumn) {
-    SheetCell cell;
+ExportCell ExportCell::of(const QVariant& v, bool textColumn) {
+    ExportCell cell;
     if (v.isNull() || !v.isValid())
         return cell;
     QString text;
@@ -81,7 +81,7 @@ SheetCell SheetCell::of(const QVariant& v, bool textColumn) {
     return cell;
 }
 
-void SheetCell::write(SheetWriter& out, int row, int column, SheetWriter::Style style) const {
+void ExportCell::write(SheetWriter& out, int row, int column, SheetWriter::Style style) const {
     switch (kind) {
     case Blank:
         out.writeBlank(row, column, style);
