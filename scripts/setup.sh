@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlcipher-dev libxlsxwriter-dev libzip-dev libfreexl-dev libsodium-dev libpq-dev postgresql
   fonts-wqy-microhei fonts-liberation fonts-dejavu-core
   unicode-data
-  zbar-tools poppler-utils python3-xlwt xvfb xauth
+  zbar-tools poppler-utils python3-xlwt python3-openpyxl xvfb xauth
   desktop-file-utils dpkg-dev file
 )
 

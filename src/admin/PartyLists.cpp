@@ -52,8 +52,6 @@ SheetLayout personLayout() {
         SheetColumn c;
         c.header = names[i];
         c.width = widths[i];
-        // Numbers with leading zeros stay as typed.
-        c.text = i == 0 || i == 4 || i == 5;
         columns << c;
     }
     return layout(QStringLiteral("人员信息"), columns);
@@ -90,7 +88,6 @@ SheetLayout merchantLayout() {
         SheetColumn c;
         c.header = names[i];
         c.width = widths[i];
-        c.text = i == 1;
         columns << c;
     }
     return layout(QStringLiteral("供应商信息"), columns);

@@ -34,6 +34,9 @@ MenuEntryDef statistics(const char* code, char accel) {
 }
 } // namespace
 
+// An accelerator is unique within its menu, so that a letter opens one
+// window: 报溢入库统计 takes B (Y is 年报表's) and 物品导入 takes I (D is
+// 单位设置's).
 const QList<TopMenuDef>& menus() {
     static const QList<TopMenuDef> m = {
         {QStringLiteral("文件【&F】"), true,
@@ -54,13 +57,13 @@ const QList<TopMenuDef>& menus() {
          {e("日报表", 'D', "TfrmBB_D", true), e("月报表", 'M', "TfrmBB_M"),
           e("年报表", 'Y', "TfrmBB_Y"), sep(), statistics("cg", 'C'), statistics("th", 'T'),
           statistics("ly", 'L'), statistics("jy", 'J'), statistics("bs", 'S'),
-          statistics("by", 'Y')}},
+          statistics("by", 'B')}},
         {QStringLiteral("基础设置【&B】"), true,
          {e("单位设置", 'D', "TfrmDept"), e("部门设置", 'U', "TfrmDepartment"), sep(),
           e("人员管理", 'P', "TfrmPerson"), e("人员查询", 'R', "TfrmP_Q"),
           e("人员导入", 'Y', "TfrmIn_P"), sep(), e("仓库设置", 'S', "TfrmStorage"),
           e("物品分类", 'T', "TfrmAType"), sep(), e("物品管理", 'A', "TfrmArticle_M"),
-          e("物品查询", 'W', "TfrmArticle_Q"), e("物品导入", 'D', "TfrmIn_A"), sep(),
+          e("物品查询", 'W', "TfrmArticle_Q"), e("物品导入", 'I', "TfrmIn_A"), sep(),
           e("供应商管理", 'B', "TfrmMerchant"), e("供应商查询", 'H', "TfrmM_Q"),
           e("供应商导入", 'G', "TfrmIn_G"), sep(), e("默认项设置", 'M', "TfrmMRX")}},
         {QStringLiteral("帮助【&H】"), false,

@@ -1,5 +1,7 @@
 #include "platform/Prompt.h"
 
+#include "platform/TitledMessageBox.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -17,29 +19,30 @@ class DialogPrompt : public PromptHandler {
 public:
     void message(QWidget* parent, const QString& text, const QString& caption,
                  Icon icon) override {
-        QMessageBox box(parent);
-        box.setWindowTitle(caption.isEmpty() ? defaultCaption() : caption);
-        box.setText(text);
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
         switch (icon) {
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::Information: shown = QMessageBox::Information; break;
+        case Icon::Warning: shown = QMessageBox::Warning; break;
+        case Icon::Critical: shown = QMessageBox::Critical; break;
+        case Icon::Question: shown = QMessageBox::Question; break;
         case Icon::None: break;
         }
+        TitledMessageBox box(shown, caption.isEmpty() ? defaultCaption() : caption, text,
+                             QMessageBox::Ok, parent);
         box.exec();
     }
     bool question(QWidget* parent, const QString& text, const QString& caption,
                   bool defaultYes) override {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                        parent);
+        TitledMessageBox box(QMessageBox::Question, caption, text,
+                             QMessageBox::Yes | QMessageBox::No, parent);
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
     Unsaved unsaved(QWidget* parent, const QString& text, const QString& caption) override {
-        QMessageBox box(QMessageBox::Question, caption.isEmpty() ? defaultCaption() : caption,
-                        text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                        parent);
+        TitledMessageBox box(QMessageBox::Question,
+                             caption.isEmpty() ? defaultCaption() : caption, text,
+                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                             parent);
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         switch (box.exec()) {

@@ -1,5 +1,7 @@
 #include "reports/ItemHistorySheet.h"
 
+#include "platform/sheet/ExportCell.h"
+#include "platform/sheet/SheetLayout.h"
 #include "platform/sheet/SheetWriter.h"
 #include "reports/StockLedger.h"
 
@@ -27,9 +29,11 @@ bool write(const QString& path, const Content& content, QString* error) {
     out.writeBlank(1, 0, Style::Header);
     for (int c = 0; c < itemHeaders.size(); ++c)
         out.writeText(1, c + 1, itemHeaders[c], Style::Header);
+    // The item's figures (单价, 库存数量) are numbers, as in every export.
     out.writeBlank(2, 0, Style::Framed);
     for (int c = 0; c < itemHeaders.size(); ++c)
-        out.writeText(2, c + 1, content.item.value(c), Style::Framed);
+        ExportCell::of(content.item.value(c), SheetColumn::codeLike(itemHeaders[c]))
+            .write(out, 2, c + 1, Style::Framed);
 
     int row = 3;
     const QList<StockLedger::HistoryGrid>& grids = StockLedger::historyGrids();
@@ -45,12 +49,9 @@ bool write(const QString& path, const Content& content, QString* error) {
         for (int r = 0; r < rows.count(); ++r, ++row) {
             out.writeNumber(row, 0, r + 1, Style::FramedCentred);
             for (int c = 0; c < grid.exportColumns.size(); ++c) {
-                const QString column = grid.exportColumns[c];
-                // Dates stay text; figures are numbers.
-                if (c == 0 || !rows.isNumber(r, rows.columnIndex(column)))
-                    out.writeText(row, c + 1, rows.text(r, column), Style::Framed);
-                else
-                    out.writeNumber(row, c + 1, rows.number(r, column), Style::Framed);
+                const QString& column = grid.exportColumns[c];
+                ExportCell::of(rows.value(r, column), SheetColumn::codeLike(column))
+                    .write(out, row, c + 1, Style::Framed);
             }
         }
     }

@@ -37,7 +37,6 @@ SheetLayout MovementSummary::layout(const QString& from, const QString& to) {
         SheetColumn c;
         c.header = QString::fromUtf8(listColumns[i]);
         c.width = widths[i];
-        c.text = i == 1;
         l.columns << c;
     }
     for (int i = 0; i < KindCount; ++i) {

@@ -4,6 +4,7 @@
 #include "data/Dialect.h"
 #include "data/DocumentsByNumber.h"
 #include "data/IdTable.h"
+#include "data/PreciseSum.h"
 
 #include <QHash>
 #include <memory>
@@ -194,6 +195,28 @@ QStringList PeriodReport::columns(Length length) {
         c << k.caption + QStringLiteral("单数") << k.caption + QStringLiteral("数量")
           << k.caption + QStringLiteral("金额");
     return c;
+}
+
+QVector<QVariant> PeriodReport::totalRow(const RowSet& periods) {
+    const int columns = int(periods.columns().size());
+    QVector<QVariant> row(columns);
+    row[0] = totalCaption();
+    for (int c = 1; c < columns; ++c) {
+        // Counts stay whole numbers; quantities and amounts keep the low
+        // digits of many additions.
+        if ((c - 1) % 3 == 0) {
+            qint64 n = 0;
+            for (int r = 0; r < periods.count(); ++r)
+                n += periods.value(r, c).toLongLong();
+            row[c] = n;
+        } else {
+            PreciseSum sum;
+            for (int r = 0; r < periods.count(); ++r)
+                sum.add(periods.real(r, c));
+            row[c] = sum.value();
+        }
+    }
+    return row;
 }
 
 int PeriodReport::keyLength(Length length) {

@@ -33,6 +33,10 @@ public:
     static QString caption(Length length);
     // The result's columns: the key caption, then per kind 单数, 数量, 金额.
     static QStringList columns(Length length);
+    // The row under the periods, on screen and in the export: "合计" in the
+    // key column and each figure column summed over the periods.
+    static QString totalCaption() { return QStringLiteral("合计"); }
+    static QVector<QVariant> totalRow(const RowSet& periods);
 
     // Every calendar period touched by the range, oldest first, each once
     // and the last included: "yyyy-mm-dd", "yyyy-mm" or "yyyy".  Empty when

@@ -133,6 +133,7 @@ void PeriodReportWindow::BitBtn1Click() {
                                         progress_->setRange(0, steps);
                                         progress_->setValue(done);
                                     });
+    rows.appendRow(PeriodReport::totalRow(rows));
     model_->setRowSet(std::move(rows));
     for (const QString& c : PeriodReport::columns(length_)) {
         if (c.endsWith(QStringLiteral("单数")))
@@ -148,13 +149,18 @@ void PeriodReportWindow::BitBtn1Click() {
 QString PeriodReportWindow::BitBtn3Click(const QString& path) {
     SheetLayout layout;
     layout.title = PeriodReport::caption(length_);
+    layout.totalRow = true;
     const QStringList columns = PeriodReport::columns(length_);
     for (int c = 0; c < columns.size(); ++c)
-        layout.columns << SheetColumn{columns[c], 0, c == 0, false};
+        layout.columns << SheetColumn{columns[c], 0, false, c > 0};
+    // The periods shown; the export writes its own 合计 row after them.
     const RowSet& shown = model_->rowSet();
+    int periods = shown.count();
+    if (periods > 0 && shown.text(periods - 1, 0) == PeriodReport::totalCaption())
+        --periods;
     QList<QVariantList> rows;
-    rows.reserve(shown.count());
-    for (int r = 0; r < shown.count(); ++r) {
+    rows.reserve(periods);
+    for (int r = 0; r < periods; ++r) {
         QVariantList row;
         for (int c = 0; c < columns.size(); ++c)
             row << shown.text(r, c);

@@ -29,7 +29,25 @@ QString QrItemLabel::pictureFile(const QString& dataDir) const {
     return QDir(dataDir).filePath(QStringLiteral("Image/") + name + QStringLiteral(".bmp"));
 }
 
+QString QrItemLabel::tooLongText() const {
+    const int bytes = qrLabelBytes(content());
+    const int capacity = qrLabelCapacity();
+    if (bytes <= capacity)
+        return QString();
+    return QStringLiteral("二维码内容共 %1 字节，标签上的二维码最多只能容纳 %2 字节"
+                          "（一个汉字占 2 字节），请缩短物品名称、规格型号等内容后再生成。")
+        .arg(bytes)
+        .arg(capacity);
+}
+
 bool QrItemLabel::writePicture(const QString& dataDir, QString* error) const {
+    // Too long a text would print a blank symbol: refused, and said why.
+    const QString tooLong = tooLongText();
+    if (!tooLong.isEmpty()) {
+        if (error)
+            *error = tooLong;
+        return false;
+    }
     const QString file = pictureFile(dataDir);
     if (QDir().mkpath(QFileInfo(file).absolutePath()) && my2wm(content(), file))
         return true;

@@ -15,8 +15,11 @@ struct QrItemLabel {
     // Where the QR picture is written: Image/<code>.bmp in the data folder.
     // A code that cannot be a file name has its separators replaced.
     QString pictureFile(const QString& dataDir) const;
+    // Why the content cannot go into the label's symbol (it is longer than
+    // the largest symbol the label prints legibly), or empty when it fits.
+    QString tooLongText() const;
     // Draws the symbol into pictureFile(); false with the reason when the
-    // file cannot be written.
+    // content does not fit or the file cannot be written.
     bool writePicture(const QString& dataDir, QString* error) const;
     // The label page, with the picture when pictureFile() holds one.
     ReportDesign design(const QString& dataDir) const;

@@ -111,11 +111,7 @@ QString StatisticsDrillDown::exportList(const QString& path) {
                                               : QStringLiteral("人员信息");
     const RowSet& rows = model_->rowSet();
     for (const QString& c : rows.columns())
-        layout.columns << SheetColumn{c, 0,
-                                      c == QLatin1String("物品编码") ||
-                                          c == QLatin1String("联系方式") ||
-                                          c == QLatin1String("身份证号"),
-                                      false};
+        layout.columns << SheetColumn{c};
     QList<QVariantList> out;
     for (int r = 0; r < rows.count(); ++r) {
         QVariantList row;

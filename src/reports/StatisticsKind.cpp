@@ -4,14 +4,12 @@
 
 namespace {
 
-// Export columns after 序号: the item code stays text; the figures are summed
-// into the total row.
+// Export columns after 序号: the figures are summed into the total row.
 QList<SheetColumn> sheet(const QStringList& names, const QList<double>& widths) {
     static const QStringList summed = {"数量", "金额", "归还数量", "未还数量"};
     QList<SheetColumn> out;
     for (int i = 0; i < names.size(); ++i)
-        out << SheetColumn{names[i], widths.value(i), names[i] == QLatin1String("物品编码"),
-                           summed.contains(names[i])};
+        out << SheetColumn{names[i], widths.value(i), false, summed.contains(names[i])};
     return out;
 }
 

@@ -210,7 +210,6 @@ void TfrmArticle_Q::BitBtn2Click() {
         SheetColumn col;
         col.header = QString::fromUtf8(c.header);
         col.width = c.width;
-        col.text = col.header == codeColumn;
         layout.columns << col;
         names << col.header;
     }
@@ -236,6 +235,11 @@ void TfrmArticle_Q::BitBtn4Click() {
                             current(QStringLiteral("规格型号")),
                             current(QStringLiteral("单位")),
                             current(QStringLiteral("单价"))};
+    const QString tooLong = label.tooLongText();
+    if (!tooLong.isEmpty()) {
+        prompt::warning(this, tooLong);
+        return;
+    }
     const QString dataDir = LoginContext::current().AppPath;
     QString error;
     if (!label.writePicture(dataDir, &error)) {

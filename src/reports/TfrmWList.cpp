@@ -97,7 +97,6 @@ QString TfrmWList::exportLedger(const QString& path) {
         SheetColumn col;
         col.header = QString::fromUtf8(c.header);
         col.width = c.width;
-        col.text = col.header == QLatin1String("编号");
         layout.columns << col;
         names << col.header;
     }

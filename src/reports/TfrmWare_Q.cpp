@@ -41,18 +41,15 @@ SheetLayout exportLayout() {
     const struct {
         const char* header;
         double width;
-        bool text;
         bool sum;
-    } columns[] = {{"仓库名称", 10, false, false}, {"物品编码", 12, true, false},
-                   {"物品分类", 10, false, false}, {"物品名称", 30, false, false},
-                   {"规格型号", 10, false, false}, {"单位", 8, false, false},
-                   {"单价", 8, false, false},      {"库存数量", 8, false, true},
-                   {"库存金额", 8, false, true},   {"备注", 8, false, false}};
+    } columns[] = {{"仓库名称", 10, false}, {"物品编码", 12, false}, {"物品分类", 10, false},
+                   {"物品名称", 30, false}, {"规格型号", 10, false}, {"单位", 8, false},
+                   {"单价", 8, false},      {"库存数量", 8, true},   {"库存金额", 8, true},
+                   {"备注", 8, false}};
     for (const auto& c : columns) {
         SheetColumn col;
         col.header = QString::fromUtf8(c.header);
         col.width = c.width;
-        col.text = c.text;
         col.sum = c.sum;
         layout.columns << col;
     }

@@ -156,7 +156,7 @@ private slots:
         QStringList headers, asText;
         for (const SheetColumn& c : layout.columns) {
             headers << c.header;
-            if (c.text)
+            if (c.keepsText())
                 asText << c.header;
         }
         QCOMPARE(headers, (QStringList{"工号", "部门名称", "人员姓名", "职务", "联系方式",

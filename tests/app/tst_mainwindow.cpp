@@ -101,6 +101,34 @@ private slots:
         QCOMPARE(menus[4]->actions().at(10)->property("rightCode").toString(), QStringLiteral("410"));
     }
 
+    // A letter opens one thing: the accelerators of the menu bar, and of the
+    // entries within each menu, are all different.
+    void acceleratorsUniqueWithinEachMenu() {
+        TestDatabase t;
+        TfrmMain w;
+        const auto letter = [](const QString& text) {
+            return QKeySequence::mnemonic(text).toString();
+        };
+        QStringList bar;
+        for (QMenu* m : w.topMenus()) {
+            bar << letter(m->menuAction()->text());
+            QStringList seen;
+            for (QAction* a : m->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QString key = letter(a->text());
+                QVERIFY2(!key.isEmpty(), qPrintable(a->text() + " has no accelerator"));
+                QVERIFY2(!seen.contains(key),
+                         qPrintable(m->title() + ": " + a->text() + " shares " + key));
+                seen << key;
+            }
+        }
+        QCOMPARE(QSet<QString>(bar.begin(), bar.end()).size(), bar.size());
+        // The two letters that moved, as the manual tells the users.
+        QCOMPARE(w.actionFor("TfrmTJ_BY")->text(), QStringLiteral("报溢入库统计 &B"));
+        QCOMPARE(w.actionFor("TfrmIn_A")->text(), QStringLiteral("物品导入 &I"));
+    }
+
     void visibilityFollowsGrants_data() {
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QStringList>("visible");

@@ -340,31 +340,53 @@ private slots:
     void labelBitmap() {
         QTemporaryDir dir;
         const QString file = dir.filePath("A0012.bmp");
+        // 23 bytes: version 3 (29 modules) at level Q.
         QVERIFY(my2wm(QString::fromUtf8("编码：A0012\r\n名称：扳手"), file));
         const QImage image(file);
-        QCOMPARE(image.size(), QSize(65, 65));
-        for (int i = 0; i < 65; ++i)
+        const int side = 29 + 8;
+        QCOMPARE(image.size(), QSize(side, side));
+        for (int i = 0; i < side; ++i)
             for (int b = 0; b < 4; ++b) {
                 QCOMPARE(image.pixel(i, b), qRgb(255, 255, 255));
-                QCOMPARE(image.pixel(i, 64 - b), qRgb(255, 255, 255));
+                QCOMPARE(image.pixel(i, side - 1 - b), qRgb(255, 255, 255));
                 QCOMPARE(image.pixel(b, i), qRgb(255, 255, 255));
-                QCOMPARE(image.pixel(64 - b, i), qRgb(255, 255, 255));
+                QCOMPARE(image.pixel(side - 1 - b, i), qRgb(255, 255, 255));
             }
         QVERIFY(finderAt(image, 4, 4));
-        QVERIFY(finderAt(image, 54, 4));
-        QVERIFY(finderAt(image, 4, 54));
+        QVERIFY(finderAt(image, side - 11, 4));
+        QVERIFY(finderAt(image, 4, side - 11));
         QCOMPARE(image.pixel(4, 4), qRgb(0, 0, 0));
     }
 
-    void labelTooLongIsBlank() {
+    // The smallest version at level Q that holds the text, up to 13, whose
+    // 241 bytes the label still prints legibly; beyond, nothing is drawn.
+    void labelVersionGrowsWithText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("version");
+        QTest::newRow("1 byte") << QString("x") << 1;
+        QTest::newRow("11 bytes") << QString(11, 'x') << 1;
+        QTest::newRow("12 bytes") << QString(12, 'x') << 2;
+        QTest::newRow("151 bytes") << QString(151, 'x') << 10;
+        QTest::newRow("152 bytes") << QString(152, 'x') << 11;
+        QTest::newRow("Chinese count twice") << QString::fromUtf8("名").repeated(76) << 11;
+        QTest::newRow("241 bytes") << QString(241, 'x') << 13;
+        QTest::newRow("242 bytes") << QString(242, 'x') << 0;
+        QTest::newRow("tilde escape is one byte") << QString(240, 'x') + "~41~" << 13;
+    }
+    void labelVersionGrowsWithText() {
+        QFETCH(QString, text);
+        QFETCH(int, version);
+        QCOMPARE(qrLabelCapacity(), 241); // the standard's 8-bit capacity of 13-Q
+        QCOMPARE(qrLabelVersion(text), version);
         QTemporaryDir dir;
-        const QString file = dir.filePath("long.bmp");
-        QVERIFY(my2wm(QString::fromUtf8("名").repeated(76), file));
-        const QImage image(file);
-        QCOMPARE(image.size(), QSize(65, 65));
-        for (int y = 0; y < 65; ++y)
-            for (int x = 0; x < 65; ++x)
-                QCOMPARE(image.pixel(x, y), qRgb(255, 255, 255));
+        const QString file = dir.filePath("label.bmp");
+        QCOMPARE(my2wm(text, file), version > 0);
+        if (version == 0) {
+            QVERIFY(!QFile::exists(file)); // no blank picture that looks like a label
+            return;
+        }
+        const int side = 4 * version + 17 + 8;
+        QCOMPARE(QImage(file).size(), QSize(side, side));
     }
 
     void labelUnwritableFileFails() {

@@ -184,15 +184,29 @@ private slots:
         QCOMPARE(decoded, gbk(text));
     }
 
+    // The label's own text, and the longest text a label takes (its
+    // largest version filled to the last byte).
+    void labelFileDecodes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("item") << kLabel;
+        QString longest = kLabel + QString::fromUtf8("\r\n备注：");
+        while (qrLabelBytes(longest) + 2 <= qrLabelCapacity())
+            longest += QString::fromUtf8("长");
+        while (qrLabelBytes(longest) < qrLabelCapacity())
+            longest += u'x';
+        QTest::newRow("longest") << longest;
+    }
     void labelFileDecodes() {
+        QFETCH(QString, text);
         const QString file = dir_.filePath("A0012.bmp");
-        QVERIFY(my2wm(kLabel, file));
+        QVERIFY(my2wm(text, file));
         const QImage label(file);
-        QCOMPARE(label.size(), QSize(65, 65));
+        const int side = 4 * qrLabelVersion(text) + 25;
+        QCOMPARE(label.size(), QSize(side, side));
         // Scaled up for the decoder; the 4-module quiet zone is already there.
         QByteArray decoded;
-        QVERIFY(decode(label.scaled(260, 260), &decoded));
-        QCOMPARE(decoded, gbk(kLabel));
+        QVERIFY(decode(label.scaled(side * 4, side * 4), &decoded));
+        QCOMPARE(decoded, gbk(text));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 #include "data/Database.h"
 #include "data/LoginContext.h"
@@ -5,10 +6,14 @@
 #include "platform/report/ReportPainter.h"
 #include "queries/DocumentForms.h"
 #include "reports/ItemQuery.h"
+#include "qrcode/QrLabel.h"
 #include "reports/QrItemLabel.h"
+#include "reports/TfrmArticle_Q.h"
+#include "widgets/SortableGrid.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QPushButton>
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -58,6 +63,7 @@ private slots:
     void deleteTakesStock();
     void barcodeLabelsOfTheList();
     void qrLabelDecodes();
+    void qrButtonRefusesTooLongText();
 
 private:
     QTemporaryDir m_dir;
@@ -189,7 +195,9 @@ void tst_itemquery::qrLabelDecodes() {
     QString error;
     QVERIFY2(label.writePicture(data, &error), qPrintable(error));
     QCOMPARE(label.pictureFile(data), data + "Image/A0012.bmp");
-    QCOMPARE(QImage(label.pictureFile(data)).size(), QSize(65, 65));
+    // 78 bytes: version 7, the smallest that holds them at level Q.
+    QCOMPARE(qrLabelBytes(text), 78);
+    QCOMPARE(QImage(label.pictureFile(data)).size(), QSize(4 * 7 + 25, 4 * 7 + 25));
 
     const ReportDocument doc = ReportLayout::build(label.design(data));
     QCOMPARE(doc.pageSize, QSizeF(90, 35));
@@ -201,9 +209,52 @@ void tst_itemquery::qrLabelDecodes() {
     QVERIFY(ReportPainter::renderPage(doc, 0, 300).save(png));
     QCOMPARE(zbar(png, "qrcode"), QStringEncoder("GBK").encode(text));
 
+    // The longest text a label takes prints in its largest version, and a
+    // label printer's 203 dpi still reads back every byte.
+    QrItemLabel longest{"A0013", "五金工具", QString(), "大号", "把", "35.5"};
+    while (qrLabelBytes(longest.content()) + 2 <= qrLabelCapacity())
+        longest.name += QString::fromUtf8("长");
+    while (qrLabelBytes(longest.content()) < qrLabelCapacity())
+        longest.name += u'x';
+    QVERIFY(longest.tooLongText().isEmpty());
+    QVERIFY2(longest.writePicture(data, &error), qPrintable(error));
+    QCOMPARE(QImage(longest.pictureFile(data)).size(), QSize(4 * 13 + 25, 4 * 13 + 25));
+    const QString printed = m_dir.filePath("longest.png");
+    QVERIFY(ReportPainter::renderPage(ReportLayout::build(longest.design(data)), 0, 203)
+                .save(printed));
+    QCOMPARE(zbar(printed, "qrcode"), QStringEncoder("GBK").encode(longest.content()));
+
+    // One byte more is refused, saying how many fit; nothing is written.
+    QrItemLabel tooLong = longest;
+    tooLong.code = "A0014";
+    tooLong.name += u'x';
+    QVERIFY(!tooLong.writePicture(data, &error));
+    QCOMPARE(error, QStringLiteral("二维码内容共 242 字节，标签上的二维码最多只能容纳 241 字节"
+                                   "（一个汉字占 2 字节），请缩短物品名称、规格型号等内容后再生成。"));
+    QCOMPARE(error, tooLong.tooLongText());
+    QVERIFY(!QFile::exists(tooLong.pictureFile(data)));
+
     // A code that names another folder stays inside Image.
     const QrItemLabel odd{"../../etc/x", "", "", "", "", ""};
     QCOMPARE(odd.pictureFile(data), data + "Image/.._.._etc_x.bmp");
+}
+
+// "二维码" on an item whose label text is too long: the reason, and no label.
+void tst_itemquery::qrButtonRefusesTooLongText() {
+    TestDatabase t;
+    auto* prompt = ScriptedPrompt::install();
+    addItem(t.db(), "A0012", "五金工具", QString::fromUtf8("长").repeated(100), "C");
+    TfrmArticle_Q w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.queryButton()->click();
+    w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0));
+    w.qrButton()->click();
+    QCOMPARE(prompt->shown.size(), 1);
+    QCOMPARE(prompt->shown[0].icon, PromptHandler::Icon::Warning);
+    QVERIFY2(prompt->lastText().contains(QStringLiteral("最多只能容纳 241 字节")),
+             qPrintable(prompt->lastText()));
+    QVERIFY(!QFile::exists(LoginContext::current().AppPath + "Image/A0012.bmp"));
 }
 
 QTEST_MAIN(tst_itemquery)

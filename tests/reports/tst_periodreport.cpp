@@ -12,10 +12,9 @@
 #include <QDateEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include "../../bench/PeriodReportReference.h"
-#include "../platform/sheet/SheetFixtures.h"
+#include "XlsxJudge.h"
 
 #include <QtTest>
 
@@ -270,9 +269,18 @@ void tst_periodreport::window() {
 
     w.runButton()->click();
     QVERIFY(prompt->shown.isEmpty());
-    QCOMPARE(w.model()->rowSet().count(), 12);
+    // Twelve months and the 合计 row under them.
+    QCOMPARE(w.model()->rowSet().count(), 13);
     QCOMPARE(w.model()->rowSet().text(0, "操作月份"), QStringLiteral("2023-04"));
     QCOMPARE(w.model()->rowSet().text(11, "操作月份"), QStringLiteral("2024-03"));
+    const int total = 12;
+    QCOMPARE(w.model()->rowSet().text(total, "操作月份"), QStringLiteral("合计"));
+    const QPair<const char*, const char*> sums[] = {
+        {"申请单数", "1"}, {"申请数量", "3"}, {"申请金额", "6"}, {"采购单数", "2"},
+        {"采购数量", "6"}, {"采购金额", "16"}, {"领用数量", "2"}, {"领用金额", "5"},
+        {"借用单数", "0"}, {"归还单数", "2"}, {"归还金额", "2"}, {"报损数量", "1"}};
+    for (const auto& [column, sum] : sums)
+        QCOMPARE(w.model()->rowSet().text(total, column), QString::fromUtf8(sum));
     QCOMPARE(w.progressBar()->value(), w.progressBar()->maximum());
     QVERIFY(w.exportButton()->isEnabled());
 
@@ -290,15 +298,25 @@ void tst_periodreport::window() {
     w.toEdit()->setDate(QDate(2024, 3, 1));
     w.runButton()->click();
     QCOMPARE(prompt->lastText(), QStringLiteral("日期选择错误，请重新选择日期！"));
-    QCOMPARE(w.model()->rowSet().count(), 12);
+    QCOMPARE(w.model()->rowSet().count(), 13);
 
-    // The export keeps the period keys as text.
+    // The export keeps the period keys as text and ends in its own 合计 row:
+    // title, headers, twelve months, 合计.
     LoginContext::current().RightExport = QStringLiteral("是");
     const QString file = w.BitBtn3Click(t.dir() + "/bb.xlsx");
     QVERIFY(!file.isEmpty());
-    const QString xml = QString::fromUtf8(fixtures::zipEntry(file, "xl/worksheets/sheet1.xml"));
-    const QRegularExpression key(QStringLiteral("<c r=\"B3\"[^>]*t=\"(s|inlineStr|str)\""));
-    QVERIFY2(key.match(xml).hasMatch(), qPrintable(xml.left(2000)));
+    fixtures::JudgedSheet sheet;
+    QString error;
+    QVERIFY2(fixtures::judgeXlsx(file, sheet, &error), qPrintable(error));
+    QCOMPARE(sheet.size(), 15);
+    QCOMPARE(sheet[2].value(1).type, QStringLiteral("s"));
+    QCOMPARE(sheet[2].value(1).value, QStringLiteral("2023-04"));
+    QCOMPARE(sheet[14].value(0).value, QStringLiteral("合计"));
+    QVERIFY(sheet[14].value(1).isEmpty());
+    // With the warehouse chosen: the purchases of 物品仓库 only.
+    QCOMPARE(sheet[1].value(5).value, QStringLiteral("采购单数"));
+    QCOMPARE(sheet[14].value(5).type, QStringLiteral("n"));
+    QCOMPARE(sheet[14].value(5).value, QStringLiteral("1"));
     Desktop::setOpener(nullptr);
 }
 

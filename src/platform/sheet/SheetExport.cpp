@@ -1,96 +1,12 @@
 #include "platform/sheet/SheetExport.h"
 
-#include "platform/NumericVariant.h"
+#include "platform/sheet/ExportCell.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <cmath>
 
 namespace {
 
 using Style = SheetWriter::Style;
-
-// Beyond 15 significant digits a spreadsheet number loses digits, so such a
-// value (an identity card number, say) stays text.
-constexpr int MaxNumberDigits = 15;
-
-// A plain decimal as the lists print it: optional minus, no leading zeros,
-// optional fraction.  "0012", "1,234.50" and "1e3" stay text, so nothing a
-// user typed is changed.
-bool plainNumber(QStringView s, double& value) {
-    int i = 0;
-    const int n = int(s.size());
-    if (i < n && s[i] == u'-')
-        ++i;
-    const int intStart = i;
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128)
-        ++i;
-    const int intDigits = i - intStart;
-    if (intDigits == 0 || (intDigits > 1 && s[intStart] == u'0'))
-        return false;
-    int fracDigits = 0;
-    if (i < n && s[i] == u'.') {
-        ++i;
-        const int fracStart = i;
-        while (i < n && s[i].isDigit() && s[i].unicode() < 128)
-            ++i;
-        fracDigits = i - fracStart;
-        if (fracDigits == 0)
-            return false;
-    }
-    if (i != n)
-        return false;
-    int significant = intDigits + fracDigits;
-    for (int k = intStart; k < n && (s[k] == u'0' || s[k] == u'.'); ++k)
-        if (s[k] == u'0')
-            --significant;
-    if (significant > MaxNumberDigits)
-        return false;
-    bool ok = false;
-    value = s.toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
-struct Cell {
-    enum Kind { Blank, Text, Number } kind = Blank;
-    QString text;
-    double number = 0;
-};
-
-Cell cellFor(const QVariant& v, bool textColumn) {
-    Cell cell;
-    if (v.isNull() || !v.isValid())
-        return cell;
-    QString text;
-    if (isNumericVariant(v)) {
-        const double d = v.toDouble();
-        if (!textColumn && std::isfinite(d) && std::fabs(d) < 1e15) {
-            cell.kind = Cell::Number;
-            cell.number = d;
-            return cell;
-        }
-        text = v.toString();
-    } else if (v.typeId() == QMetaType::QDate) {
-        text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    } else if (v.typeId() == QMetaType::QDateTime) {
-        text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    } else {
-        text = v.toString();
-    }
-    if (text.startsWith(u'\'')) {
-        text.remove(0, 1);
-        textColumn = true;
-    }
-    if (text.isEmpty())
-        return cell;
-    if (!textColumn && plainNumber(text, cell.number)) {
-        cell.kind = Cell::Number;
-        return cell;
-    }
-    cell.kind = Cell::Text;
-    cell.text = text;
-    return cell;
-}
 
 // A literal "&" in a footer must be doubled, or it starts a code.
 QString footerLiteral(const QString& text) {
@@ -159,23 +75,14 @@ bool SheetExport::addRow(const QVariantList& values) {
     const Style framed = style(Style::Framed);
     for (int c = 0; c < layout_.columns.size(); ++c) {
         const SheetColumn& column = layout_.columns[c];
-        const Cell cell = c < values.size() ? cellFor(values[c], column.text) : Cell();
-        switch (cell.kind) {
-        case Cell::Blank:
-            writer_.writeBlank(row, c + 1, framed);
-            break;
-        case Cell::Text:
-            writer_.writeText(row, c + 1, cell.text, framed);
-            break;
-        case Cell::Number:
-            writer_.writeNumber(row, c + 1, cell.number, framed);
-            break;
-        }
+        const ExportCell cell =
+            c < values.size() ? ExportCell::of(values[c], column.keepsText()) : ExportCell();
+        cell.write(writer_, row, c + 1, framed);
         if (column.sum) {
             double n = cell.number;
-            if (cell.kind == Cell::Text && !plainNumber(cell.text, n))
+            if (cell.kind == ExportCell::Text && !ExportCell::plainNumber(cell.text, n))
                 continue;
-            if (cell.kind != Cell::Blank) {
+            if (cell.kind != ExportCell::Blank) {
                 sums_[c] += n;
                 summed_[c] = true;
             }

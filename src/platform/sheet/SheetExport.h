@@ -18,8 +18,8 @@
 // page in landscape where asked and the centre footer with page numbers.  The
 // plain form has no title row, no framing and no page set-up.
 //
-// Values: text columns and values with a leading "'" are written as text;
-// otherwise numbers are written as numbers and anything else as text.
+// Values as ExportCell writes them, the columns that keep text deciding by
+// SheetColumn::keepsText().
 class SheetExport {
 public:
     explicit SheetExport(SheetLayout layout);

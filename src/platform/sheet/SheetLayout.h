@@ -8,11 +8,17 @@ struct SheetColumn {
     QString header;
     // Width in the spreadsheet's character units; 0 keeps the default width.
     double width = 0;
-    // Always written as text, so document numbers, dates and item codes keep
-    // their leading zeros.
+    // Written as text although codeLike() does not know the header.
     bool text = false;
     // Summed into the total row.
     bool sum = false;
+
+    // The one rule of every export: a column whose values name something
+    // (document numbers, item codes, staff numbers, phone and identity card
+    // numbers) or give a date stays text, so no digit or leading zero is lost
+    // and 13800138000 never turns into 1.38E+10.
+    static bool codeLike(const QString& header);
+    bool keepsText() const { return text || codeLike(header); }
 };
 
 // Everything an export needs besides its rows: the one sheet layout of every

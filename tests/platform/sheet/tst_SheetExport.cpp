@@ -350,6 +350,30 @@ private slots:
         for (const Case& c : cases)
             QTest::newRow(c.name) << c.value << c.textColumn << QString(c.type) << QString(c.text);
     }
+    // The one rule every export follows: columns that name something or
+    // give a date stay text, figures and names do not.
+    void codeLikeHeaders_data() {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<bool>("text");
+        for (const char* h : {"编号", "物品编码", "工号", "联系方式", "电话号码", "身份证号",
+                              "采购日期", "操作日期", "操作月份", "操作年份"})
+            QTest::newRow(h) << QString::fromUtf8(h) << true;
+        for (const char* h : {"数量", "单价", "金额", "申请单数", "物品名称", "规格型号", "备注",
+                              "归还天数", "库存数量"})
+            QTest::newRow(h) << QString::fromUtf8(h) << false;
+    }
+    void codeLikeHeaders() {
+        QFETCH(QString, header);
+        QFETCH(bool, text);
+        QCOMPARE(SheetColumn::codeLike(header), text);
+        // A phone number under such a header keeps every digit.
+        SheetLayout layout;
+        layout.columns = {{header}};
+        const QString path = dir_.filePath("code.xlsx");
+        QVERIFY(SheetExport::write(path, layout, {{QVariant(13800138000.0)}}));
+        QCOMPARE(load(path).cells.value("B3").type, text ? "inlineStr" : "n");
+    }
+
     void values() {
         QFETCH(QVariant, value);
         QFETCH(bool, textColumn);
