@@ -32,6 +32,14 @@ QString rows(Database& db) {
     return out.join(';');
 }
 
+// A fresh database with one item, and the data folder its files go to.
+struct OneItem {
+    TestDatabase t;
+    qint64 aid = fixture::addItem(t.db(), "WP0001", "订书机");
+    QString id = QString::number(aid);
+    QString data = LoginContext::current().AppPath;
+};
+
 } // namespace
 
 class tst_articlefiles : public QObject {
@@ -49,11 +57,10 @@ private slots:
 };
 
 void tst_articlefiles::uploadReplaceDownload() {
-    TestDatabase t;
-    Database& db = t.db();
-    const qint64 aid = fixture::addItem(db, "WP0001", "订书机");
-    const QString id = QString::number(aid);
-    const QString data = LoginContext::current().AppPath;
+    OneItem item;
+    Database& db = item.t.db();
+    const qint64 aid = item.aid;
+    const QString &id = item.id, &data = item.data;
     QTemporaryDir outside;
     const QString first = outside.filePath("说明书.txt");
     const QString second = outside.filePath("发票 2024.pdf");
@@ -93,11 +100,10 @@ void tst_articlefiles::uploadReplaceDownload() {
 // Files kept by earlier versions as "Files/<ID>.<extension>" still come
 // back, under that name, and a new upload takes their place.
 void tst_articlefiles::earlierFilesStillFound() {
-    TestDatabase t;
-    Database& db = t.db();
-    const qint64 aid = fixture::addItem(db, "WP0002", "投影仪");
-    const QString id = QString::number(aid);
-    const QString data = LoginContext::current().AppPath;
+    OneItem item;
+    Database& db = item.t.db();
+    const qint64 aid = item.aid;
+    const QString &id = item.id, &data = item.data;
     write(data + "Files/" + id + ".doc", "earlier");
     db.exec("INSERT INTO UAFiles (AID, FType, FSize) VALUES (?, 'doc', 0)", {aid});
     QTemporaryDir target;
@@ -115,7 +121,7 @@ void tst_articlefiles::earlierFilesStillFound() {
              target.filePath("手册.doc"));
 
     // A row that names a file outside the Files folder copies nothing.
-    const qint64 other = fixture::addItem(db, "WP0003", "白板");
+    const qint64 other = fixture::addItem(db, "WP0002", "白板");
     db.exec("INSERT INTO UAFiles (AID, FType, FSize) VALUES (?, ?, 0)", {other, "/../../secret"});
     write(data + "secret", "private");
     const QString bad = DM().myRetAF(QString::number(other));
