@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int thumbnailSide = 200;
+// UAFiles.FType's width.
+constexpr int extensionLength = 10;
 constexpr qint64 chunk = 1 << 20;
 
 bool fail(QString* error, const QString& text) {
@@ -183,26 +185,86 @@ QString ArticleFiles::safeName(const QString& stored) {
     return stored;
 }
 
+QString ArticleFiles::keptName(const QString& fileName) {
+    QString name = fileName;
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    // A leading dot hides the file; trailing blanks and dots some systems drop.
+    const auto trimmable = [](QChar c) { return c.isSpace() || c == QLatin1Char('.'); };
+    while (!name.isEmpty() && trimmable(name.front()))
+        name.remove(0, 1);
+    while (!name.isEmpty() && trimmable(name.back()))
+        name.chop(1);
+    // File systems take 255 bytes; the rest is room for a save's own suffix.
+    constexpr int maxBytes = 200;
+    if (name.toUtf8().size() <= maxBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString extension = dot > 0 ? name.mid(dot) : QString();
+    if (extension.toUtf8().size() > maxBytes / 2)
+        extension.clear();
+    QString stem = name.left(name.size() - extension.size());
+    while (stem.toUtf8().size() + extension.toUtf8().size() > maxBytes) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return stem + extension;
+}
+
+QString ArticleFiles::storedFile(const QString& dataDir, const QString& stored) {
+    const QDir files(filesDir(dataDir));
+    const qsizetype dot = stored.indexOf(QLatin1Char('.'));
+    const QString id = stored.left(dot);
+    bool isId = false;
+    id.toLongLong(&isId);
+    if (dot > 0 && isId && safeName(id) == id) {
+        const QString extension = stored.mid(dot + 1);
+        // Newest first: a second file is only there when an upload was cut
+        // short before it took the earlier one away.
+        const QFileInfoList kept =
+            QDir(files.filePath(id)).entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
+        for (const QFileInfo& f : kept)
+            if (f.suffix().left(extensionLength) == extension)
+                return f.absoluteFilePath();
+        if (!kept.isEmpty())
+            return kept.first().absoluteFilePath();
+    }
+    const QString old = safeName(stored);
+    if (!old.isEmpty() && QFileInfo(files.filePath(old)).isFile())
+        return files.filePath(old);
+    return QString();
+}
+
 bool ArticleFiles::upload(Database& db, const QString& dataDir, qint64 aid, const QString& source,
                           QString* error, const Progress& progress) {
     const QFileInfo info(source);
     if (!info.isFile())
         return fail(error, QStringLiteral("%1 不是文件！").arg(QDir::toNativeSeparators(source)));
-    const QString extension = info.suffix();
-    const QString name = QString::number(aid) + QLatin1Char('.') + extension;
-    if (safeName(name).isEmpty())
-        return fail(error, QStringLiteral("文件扩展名 %1 不能使用！").arg(extension));
-    const QDir folder(filesDir(dataDir));
+    // UAFiles.FType holds the extension; the file itself keeps all of it.
+    const QString extension = info.suffix().left(extensionLength);
+    const QString id = QString::number(aid);
+    QString name = keptName(info.fileName());
+    if (name.isEmpty())
+        name = id; // nothing of its own name is fit to keep
+    const QDir files(filesDir(dataDir));
+    const QDir folder(files.filePath(id));
     const QString target = folder.filePath(name);
 
+    // What the item had before: a file of this folder by another name, or
+    // one kept by earlier versions beside the folders.
+    QStringList oldFiles;
+    for (const QString& other : folder.entryList(QDir::Files | QDir::Hidden))
+        if (other != name)
+            oldFiles << folder.filePath(other);
     const RowSet before =
         db.query(QStringLiteral("SELECT AID, FType FROM UAFiles WHERE (AID = ?)"), {aid});
-    QStringList oldFiles;
     for (int i = 0; i < before.count(); ++i) {
-        const QString old = safeName(QString::number(aid) + QLatin1Char('.') +
-                                     before.text(i, QStringLiteral("FType")));
-        if (!old.isEmpty() && old != name)
-            oldFiles << folder.filePath(old);
+        const QString old =
+            safeName(id + QLatin1Char('.') + before.text(i, QStringLiteral("FType")));
+        if (!old.isEmpty() && QFileInfo(files.filePath(old)).isFile())
+            oldFiles << files.filePath(old);
     }
 
     // The file first: the row then never names a file that is not there.
@@ -227,23 +289,21 @@ bool ArticleFiles::upload(Database& db, const QString& dataDir, qint64 aid, cons
     return true;
 }
 
-QString ArticleFiles::downloadTarget(const QString& stored, const QString& folder) {
-    const QString name = safeName(stored);
-    return name.isEmpty() ? QString() : QDir(folder).filePath(name);
+QString ArticleFiles::downloadTarget(const QString& dataDir, const QString& stored,
+                                     const QString& folder) {
+    const QString source = storedFile(dataDir, stored);
+    return source.isEmpty() ? QString() : QDir(folder).filePath(QFileInfo(source).fileName());
 }
 
 bool ArticleFiles::download(const QString& dataDir, const QString& stored, const QString& folder,
                             bool overwrite, QString* error, const Progress& progress) {
-    const QString target = downloadTarget(stored, folder);
-    if (target.isEmpty())
-        return fail(error, QStringLiteral("文件名 %1 不能使用！").arg(stored));
-    const QString source = QDir(filesDir(dataDir)).filePath(stored);
-    if (!QFileInfo(source).isFile())
-        return fail(error,
-                    QStringLiteral("文件 %1 不存在！").arg(QDir::toNativeSeparators(source)));
+    const QString source = storedFile(dataDir, stored);
+    if (source.isEmpty())
+        return fail(error, QStringLiteral("物品的附件 %1 不存在！").arg(stored));
     if (!QDir(folder).exists())
         return fail(error,
                     QStringLiteral("文件夹 %1 不存在！").arg(QDir::toNativeSeparators(folder)));
+    const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
     if (QFileInfo::exists(target) && !overwrite)
         return fail(error, QStringLiteral("%1 已存在！").arg(QDir::toNativeSeparators(target)));
     return copyOver(source, target, error, progress);

@@ -1,8 +1,8 @@
 #include "catalogue/ArticleMaster.h"
 
+#include "catalogue/ArticleDeletion.h"
 #include "data/Database.h"
 #include "data/LoginContext.h"
-#include "data/NumberText.h"
 #include "data/TfrmDM.h"
 
 namespace {
@@ -30,15 +30,9 @@ ColumnValue fixed(const char* column, const QVariant& value) {
 
 namespace ArticleMaster {
 
-DeleteGuard stockGuard() {
+DeleteGuard holdGuard() {
     return [](Database& db, const EditRecord& r) {
-        const RowSet rs =
-            db.query(QStringLiteral("Select WCount from UWare Where AID = ?"), {r.key});
-        for (int i = 0; i < rs.count(); ++i)
-            // As the lists show it: a remainder of adding decimals is no stock.
-            if (NumberText::round4(rs.number(i, QStringLiteral("WCount"))) != 0.0)
-                return r.value(nameAlias) + QStringLiteral(" 有库存，不能删除！");
-        return QString();
+        return ArticleDeletion::refusal(db, r.key, r.value(nameAlias));
     };
 }
 
@@ -104,7 +98,7 @@ EditDescriptor descriptor() {
         fixed("FJCount", 0),
     };
 
-    d.deleteGuard = stockGuard();
+    d.deleteGuard = holdGuard();
     d.deleteAlso = {QStringLiteral("Delete from UWare Where AID = ?")};
     return d;
 }

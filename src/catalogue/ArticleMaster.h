@@ -6,7 +6,7 @@
 // checks, the creation defaults and the delete rule.
 namespace ArticleMaster {
 EditDescriptor descriptor();
-// Refuses to delete an item with stock (positive or negative) in any
-// warehouse.
-DeleteGuard stockGuard();
+// Refuses to delete an item that stock, a loan or a document holds
+// (ArticleDeletion).
+DeleteGuard holdGuard();
 } // namespace ArticleMaster

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cmath>
 
 namespace {
 const QString hintStart = QStringLiteral("打开的EXCEL文件的底部一定是Sheet1，表格头部顺序为");
@@ -28,6 +29,40 @@ ImportKind makeKind(ImportKind::Id id, const QString& caption, const QStringList
 
 QString cell(const SheetRow& row, const QString& header, int maxBytes) {
     return GbkText::cut(row.value(header).trimmed(), maxBytes);
+}
+
+// The quantities and prices an import takes: nine digits and the four
+// decimals every list shows, which the REAL columns keep exactly, with room
+// for the sums of many rows.
+constexpr double largestNumber = 999999999.9999;
+constexpr int keptDecimals = 4;
+
+// The number under the header, rounded to the four decimals kept; an empty
+// cell is 0.  Nothing, with the reason in *why, for a text that is no number,
+// a negative one, one beyond the range or one with more decimals than are
+// kept (a spreadsheet's binary remainder, 0.30000000000000004, is no
+// decimal of its own).
+std::optional<double> importNumber(const SheetRow& row, const QString& header, QString* why) {
+    const QString text = row.value(header).trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    const std::optional<double> read = NumberText::finiteNumber(text);
+    QString fault;
+    if (!read)
+        fault = QStringLiteral("不是数字");
+    else if (NumberText::round4(*read) < 0)
+        fault = QStringLiteral("不能为负数");
+    else if (*read > largestNumber)
+        fault = QStringLiteral("超出范围");
+    else if (std::fabs(*read - NumberText::round4(*read)) > 1e-12 + std::fabs(*read) * 1e-15)
+        fault = QStringLiteral("小数位太多");
+    if (fault.isEmpty())
+        return NumberText::round4(*read);
+    *why = QStringLiteral("%1%2（可导入 0 至 %3，最多 %4 位小数）：%5")
+               .arg(header, fault, NumberText::plain(largestNumber))
+               .arg(keptDecimals)
+               .arg(text);
+    return std::nullopt;
 }
 } // namespace
 
@@ -134,18 +169,15 @@ void SheetImport::Run::items(const SheetRow& row) {
     a.AUnit = cell(row, QStringLiteral("单位"), 10);
     a.Remark = cell(row, QStringLiteral("备注"), 50);
     a.AType = cell(row, QStringLiteral("物品分类"), 20);
-    const QString priceText = row.value(QStringLiteral("单价")).trimmed();
-    const QString countText = row.value(QStringLiteral("库存数量")).trimmed();
-    const auto price =
-        priceText.isEmpty() ? std::optional<double>(0) : NumberText::finiteNumber(priceText);
-    const auto count =
-        countText.isEmpty() ? std::optional<double>(0) : NumberText::finiteNumber(countText);
     if (a.AName.isEmpty())
         return refuse(row, QStringLiteral("物品名称为空"));
+    QString why;
+    const std::optional<double> price = importNumber(row, QStringLiteral("单价"), &why);
     if (!price)
-        return refuse(row, QStringLiteral("单价不是数字：%1").arg(priceText));
+        return refuse(row, why);
+    const std::optional<double> count = importNumber(row, QStringLiteral("库存数量"), &why);
     if (!count)
-        return refuse(row, QStringLiteral("库存数量不是数字：%1").arg(countText));
+        return refuse(row, why);
 
     if (a.theNum.isEmpty())
         a.theNum = newItemCode();
@@ -163,7 +195,8 @@ void SheetImport::Run::items(const SheetRow& row) {
         items_.insert(a.theNum, id);
         ++result_.imported;
     }
-    if (warehouse_ != 0) {
+    // A quantity of 0 moves nothing: no stock row, no ledger row.
+    if (warehouse_ != 0 && *count != 0) {
         DM().SaveWare(id, *count, warehouse_);
         DM().mySaveUWList(QStringLiteral("物品导入"), QString(), warehouse_, id, *count, 0);
         ++result_.booked;
@@ -188,6 +221,9 @@ void SheetImport::Run::persons(const SheetRow& row) {
     const QString department = cell(row, QStringLiteral("部门名称"), 20);
     if (name.isEmpty())
         return refuse(row, QStringLiteral("人员姓名为空"));
+    // As in the person editor: every person belongs to a department.
+    if (department.isEmpty())
+        return refuse(row, QStringLiteral("部门名称为空"));
     const QString key = number.isEmpty() ? department + QChar(0) + name : number;
     if (persons_.contains(key)) {
         ++result_.existing;

@@ -28,7 +28,7 @@ struct ImportKind {
 
 // A data row that was not imported, and why.
 struct ImportRefusal {
-    int line = 0; // sheet row, 1 being the header row
+    qint64 line = 0; // sheet row, 1 being the header row
     QString reason;
 };
 

@@ -27,7 +27,8 @@ void TfrmWJ_Do::BitBtn1Click() {
         chooseButton()->setFocus();
         return;
     }
-    const QString target = ArticleFiles::downloadTarget(theFile, folder);
+    const QString target =
+        ArticleFiles::downloadTarget(LoginContext::current().AppPath, theFile, folder);
     const bool overwrite = !target.isEmpty() && QFileInfo::exists(target);
     if (overwrite && !prompt::question(this,
                                        QDir::toNativeSeparators(target) +

@@ -8,6 +8,8 @@
 #include "data/Schema.h"
 
 #include <QDate>
+#include <QHash>
+#include <QPair>
 #include <QStandardItemModel>
 #include <cmath>
 
@@ -158,13 +160,37 @@ QStandardItemModel* TfrmDM::fill(QStandardItemModel*& model, const QString& sql,
     const RowSet rs = ADOConnection1.query(sql, params);
     if (!model)
         model = new QStandardItemModel;
-    model->clear();
+    // Brought up to date in place, never cleared: an entry still in the list
+    // stays the same row, so every box showing the list keeps the entry it
+    // has chosen.  A cleared list would take the choice from every box bound
+    // to it, or give it the first entry, whenever any window reads the list.
+    using Entry = QPair<QString, QString>; // shown text, key
+    const auto entryAt = [model](int row) {
+        const QStandardItem* item = model->item(row);
+        return Entry(item->text(), item->data(Qt::UserRole).toString());
+    };
+    QHash<Entry, int> ahead; // entries of the rows not yet matched
+    for (int r = 0; r < model->rowCount(); ++r)
+        ++ahead[entryAt(r)];
+    int at = 0;
     for (int i = 0; i < rs.count(); ++i) {
-        auto* item = new QStandardItem(rs.text(i, listField));
-        item->setData(rs.text(i, keyField), Qt::UserRole);
-        item->setEditable(false);
-        model->appendRow(item);
+        const Entry wanted(rs.text(i, listField), rs.text(i, keyField));
+        if (ahead.value(wanted) > 0) {
+            // The rows before it are gone, or come later now.
+            int found = at;
+            while (entryAt(found) != wanted)
+                --ahead[entryAt(found++)];
+            model->removeRows(at, found - at);
+            --ahead[wanted];
+        } else {
+            auto* item = new QStandardItem(wanted.first);
+            item->setData(wanted.second, Qt::UserRole);
+            item->setEditable(false);
+            model->insertRow(at, item);
+        }
+        ++at;
     }
+    model->removeRows(at, model->rowCount() - at);
     return model;
 }
 

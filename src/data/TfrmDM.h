@@ -55,8 +55,9 @@ public:
     QString myRetAF(const QString& aid);
 
     // Lookup lists.  Every box filled by the same service shares its one
-    // model; calling the service again reloads it for all of them.  Items
-    // show the list field; Qt::UserRole holds the key.
+    // model; calling the service again reloads it for all of them, in place:
+    // a box keeps its chosen entry as long as the entry is in the list.
+    // Items show the list field; Qt::UserRole holds the key.
     QStandardItemModel* DBComDepartment();
     QStandardItemModel* DBComPerson(const QString& department);
     QStandardItemModel* DBComPersonAll();

@@ -2,8 +2,10 @@
 
 #include "data/DocumentKind.h"
 #include "data/LoginContext.h"
+#include "data/NumberText.h"
 #include "data/TfrmDM.h"
 #include "platform/Clock.h"
+#include "platform/Prompt.h"
 #include "widgets/FilterBox.h"
 #include "widgets/ListModel.h"
 #include "widgets/SlotGuard.h"
@@ -291,10 +293,14 @@ void LineListWindow::G1Click() {
     const int row = currentRow();
     if (!kind_.hasReturn() || !listed_ || row < 0 || !returnStarter())
         return;
-    // Only a line of which nothing has come back yet.
-    const QString back = model()->text(row, QStringLiteral("归还数量"));
-    if (back.isEmpty() || model()->rowSet().number(row, QStringLiteral("归还数量")) != 0)
+    // What is still out comes back, also of a line partly returned before;
+    // a line returned in full has nothing left to return.
+    if (NumberText::round4(model()->rowSet().number(row, QStringLiteral("未还数量"))) <= 0) {
+        prompt::info(this, QStringLiteral("%1 %2 已全部归还，没有可归还的数量！")
+                               .arg(model()->text(row, QStringLiteral("编号")),
+                                    model()->text(row, QStringLiteral("物品名称"))));
         return;
+    }
     ReturnLine line;
     line.returner = model()->text(row, kind_.returnerColumn);
     line.code = model()->text(row, QStringLiteral("物品编码"));

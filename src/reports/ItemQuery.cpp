@@ -50,13 +50,4 @@ RowSet list(Database& db, const SqlCondition& condition) {
     return db.query(listSql(condition), condition.params);
 }
 
-void deleteItems(Database& db, const QList<qint64>& ids) {
-    Transaction t(db);
-    for (qint64 id : ids) {
-        db.exec(QStringLiteral("Delete from UWare Where AID = ?"), {id});
-        db.exec(QStringLiteral("Delete From UArticle Where ID = ?"), {id});
-    }
-    t.commit();
-}
-
 } // namespace ItemQuery

@@ -9,8 +9,8 @@
 class Database;
 class RowSet;
 
-// 物品查询 without its window: the filter condition, the list and the
-// deletions.
+// 物品查询 without its window: the filter condition and the list (its
+// deletions are ArticleDeletion's).
 namespace ItemQuery {
 
 // The inputs; an empty one does not filter.
@@ -35,8 +35,5 @@ QString listSql(const SqlCondition& condition);
 // Columns 物品编码, 物品分类, 物品名称, 规格型号, 单位, 单价, 附件数量, 备注, ID,
 // ordered by category and name.
 RowSet list(Database& db, const SqlCondition& condition);
-
-// Deletes the items and their stock rows, all in one transaction.
-void deleteItems(Database& db, const QList<qint64>& ids);
 
 } // namespace ItemQuery

@@ -1,5 +1,6 @@
 #include "reports/TfrmArticle_Q.h"
 
+#include "catalogue/ArticleDeletion.h"
 #include "catalogue/ArticleFileWindows.h"
 #include "catalogue/TfrmAPY.h"
 #include "catalogue/TfrmA_FJ.h"
@@ -325,9 +326,7 @@ void TfrmArticle_Q::N_DelClick() {
         !prompt::question(this, QStringLiteral("确认要删除吗？该删除将不可恢复！"),
                           QStringLiteral("删除"), false))
         return;
-    const qint64 id = current(idColumn).toLongLong();
-    if (SlotGuard::run(this, [&] { ItemQuery::deleteItems(DM().db(), {id}); }))
-        BitBtn1Click();
+    removeItems({current(idColumn).toLongLong()});
 }
 
 void TfrmArticle_Q::N_DelAllClick() {
@@ -335,14 +334,24 @@ void TfrmArticle_Q::N_DelAllClick() {
         !prompt::question(this, QStringLiteral("确认要删除吗？该删除将不可恢复！"),
                           QStringLiteral("删除"), false))
         return;
-    const bool done = SlotGuard::run(this, [&] {
-        // Every listed item, not only the pages on screen.
-        model_->fetchRest();
-        QList<qint64> ids;
-        for (int i = 0; i < model_->dataRowCount(); ++i)
-            ids << model_->text(i, idColumn).toLongLong();
-        ItemQuery::deleteItems(DM().db(), ids);
-    });
-    if (done)
-        BitBtn1Click();
+    QList<qint64> ids;
+    if (!SlotGuard::run(this, [&] {
+            // Every listed item, not only the pages on screen.
+            model_->fetchRest();
+            for (int i = 0; i < model_->dataRowCount(); ++i)
+                ids << model_->text(i, idColumn).toLongLong();
+        }))
+        return;
+    removeItems(ids);
+}
+
+void TfrmArticle_Q::removeItems(const QList<qint64>& ids) {
+    QString refused;
+    if (!SlotGuard::run(this, [&] { refused = ArticleDeletion::remove(DM().db(), ids); }))
+        return;
+    if (!refused.isEmpty()) {
+        prompt::info(this, refused);
+        return;
+    }
+    BitBtn1Click();
 }

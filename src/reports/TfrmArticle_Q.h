@@ -64,6 +64,9 @@ private:
     void N_DownClick();   // 文件下载
     void N_DelClick();    // 删除
     void N_DelAllClick(); // 全部删除
+    // Deletes the items unless one is held (the refusal is shown), then
+    // queries again.
+    void removeItems(const QList<qint64>& ids);
     void buildMenu();
     void closeWindow();
     // The current row's value of a column; empty without a current row.

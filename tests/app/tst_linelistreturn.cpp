@@ -17,7 +17,8 @@
 #include <QtTest>
 
 // A return started from a line list: the return-in window opens with the
-// line's open count, its save closes the line, and the list reads again.
+// line's open count (also of a line partly returned), its save closes the
+// line, and the list reads again; a line returned in full says so.
 class TestLineListReturn : public QObject {
     Q_OBJECT
 private slots:
@@ -32,7 +33,9 @@ private slots:
         QTest::addColumn<double>("back");
         QTest::newRow("borrowed, nothing back") << "jy" << 0.0;
         QTest::newRow("requisitioned, nothing back") << "ly" << 0.0;
-        QTest::newRow("borrowed, one back: nothing happens") << "jy" << 1.0;
+        QTest::newRow("borrowed, one back") << "jy" << 1.0;
+        QTest::newRow("requisitioned, 2.5 back") << "ly" << 2.5;
+        QTest::newRow("borrowed, all back") << "jy" << 5.0;
     }
     void returnClosesTheLine() {
         QFETCH(QString, code);
@@ -83,16 +86,18 @@ private slots:
         QCoreApplication::processEvents(); // the answer's turn, had nothing opened
         const double returned =
             db.scalar(QStringLiteral("select GHCount from %1").arg(kind.kind().lines())).toDouble();
-        if (back > 0) {
+        if (back == 5) {
             QVERIFY(!answer.ran());
+            QCOMPARE(prompt->lastText(),
+                     QStringLiteral("2404020001 钢笔 已全部归还，没有可归还的数量！"));
             QCOMPARE(returned, back);
         } else {
             QVERIFY2(answer.ran(), qPrintable(prompt->lastText()));
-            QCOMPARE(shownCount, QStringLiteral("张三 5"));
+            QCOMPARE(shownCount, "张三 " + QString::number(5 - back));
             QCOMPARE(prompt->lastText(), QStringLiteral("归还入库单 保存成功！"));
             QCOMPARE(returned, 5.0);
             QCOMPARE(db.scalar("select WCount from UWare where AID=? and SID=1", {pen}).toDouble(),
-                     10.0);
+                     10.0 - back);
             // The list has read again: the line is closed.
             QCOMPARE(w.model()->text(0, "未还数量"), QStringLiteral("0"));
         }

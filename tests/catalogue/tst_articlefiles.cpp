@@ -32,63 +32,102 @@ QString rows(Database& db) {
     return out.join(';');
 }
 
+// A fresh database with one item, and the data folder its files go to.
+struct OneItem {
+    TestDatabase t;
+    qint64 aid = fixture::addItem(t.db(), "WP0001", "订书机");
+    QString id = QString::number(aid);
+    QString data = LoginContext::current().AppPath;
+};
+
 } // namespace
 
 class tst_articlefiles : public QObject {
     Q_OBJECT
 private slots:
     void uploadReplaceDownload();
+    void earlierFilesStillFound();
     void safeNames_data();
     void safeNames();
+    void keptNames_data();
+    void keptNames();
     void pictureStoreCompressDelete();
     void brokenPictureKeepsTheOld_data();
     void brokenPictureKeepsTheOld();
 };
 
 void tst_articlefiles::uploadReplaceDownload() {
-    TestDatabase t;
-    Database& db = t.db();
-    const qint64 aid = fixture::addItem(db, "WP0001", "订书机");
-    const QString data = LoginContext::current().AppPath;
+    OneItem item;
+    Database& db = item.t.db();
+    const qint64 aid = item.aid;
+    const QString &id = item.id, &data = item.data;
     QTemporaryDir outside;
     const QString first = outside.filePath("说明书.txt");
-    const QString second = outside.filePath("发票.pdf");
+    const QString second = outside.filePath("发票 2024.pdf");
     write(first, "first file");
     write(second, QByteArray(3 * 1024 * 1024 / 2, 'x')); // 1.5 MB
 
+    // The file keeps its own name, in the item's folder.
     QString error;
     QVERIFY2(ArticleFiles::upload(db, data, aid, first, &error), qPrintable(error));
-    const QString stored1 = QString::number(aid) + ".txt";
-    QCOMPARE(DM().myRetAF(QString::number(aid)), stored1);
-    QCOMPARE(contents(data + "Files/" + stored1), QByteArray("first file"));
-    QCOMPARE(rows(db), QString::number(aid) + "|txt|0");
+    QCOMPARE(DM().myRetAF(id), id + ".txt");
+    QCOMPARE(contents(data + "Files/" + id + "/说明书.txt"), QByteArray("first file"));
+    QCOMPARE(rows(db), id + "|txt|0");
 
     // A second file replaces the first: one row, the old file gone.
     QVERIFY2(ArticleFiles::upload(db, data, aid, second, &error), qPrintable(error));
-    const QString stored2 = QString::number(aid) + ".pdf";
-    QCOMPARE(DM().myRetAF(QString::number(aid)), stored2);
-    QCOMPARE(rows(db), QString::number(aid) + "|pdf|1.5");
-    QVERIFY(!QFile::exists(data + "Files/" + stored1));
-    QCOMPARE(QDir(data + "Files").entryList(QDir::Files), QStringList{stored2});
+    const QString stored = DM().myRetAF(id);
+    QCOMPARE(stored, id + ".pdf");
+    QCOMPARE(rows(db), id + "|pdf|1.5");
+    QCOMPARE(QDir(data + "Files/" + id).entryList(QDir::Files), QStringList{"发票 2024.pdf"});
+    QCOMPARE(QDir(data + "Files").entryList(QDir::Files), QStringList{});
 
-    // Downloading never overwrites without being told to.
+    // Offered under that name; never overwriting without being told to.
     QTemporaryDir target;
-    QVERIFY2(ArticleFiles::download(data, stored2, target.path(), false, &error),
+    const QString offered = target.filePath("发票 2024.pdf");
+    QCOMPARE(ArticleFiles::downloadTarget(data, stored, target.path()), offered);
+    QVERIFY2(ArticleFiles::download(data, stored, target.path(), false, &error),
              qPrintable(error));
-    QCOMPARE(contents(target.filePath(stored2)), contents(second));
-    write(target.filePath(stored2), "kept");
-    QVERIFY(!ArticleFiles::download(data, stored2, target.path(), false, &error));
+    QCOMPARE(contents(offered), contents(second));
+    write(offered, "kept");
+    QVERIFY(!ArticleFiles::download(data, stored, target.path(), false, &error));
     QVERIFY2(error.contains("已存在"), qPrintable(error));
-    QCOMPARE(contents(target.filePath(stored2)), QByteArray("kept"));
-    QVERIFY(ArticleFiles::download(data, stored2, target.path(), true, &error));
-    QCOMPARE(contents(target.filePath(stored2)), contents(second));
+    QCOMPARE(contents(offered), QByteArray("kept"));
+    QVERIFY(ArticleFiles::download(data, stored, target.path(), true, &error));
+    QCOMPARE(contents(offered), contents(second));
+}
+
+// Files kept by earlier versions as "Files/<ID>.<extension>" still come
+// back, under that name, and a new upload takes their place.
+void tst_articlefiles::earlierFilesStillFound() {
+    OneItem item;
+    Database& db = item.t.db();
+    const qint64 aid = item.aid;
+    const QString &id = item.id, &data = item.data;
+    write(data + "Files/" + id + ".doc", "earlier");
+    db.exec("INSERT INTO UAFiles (AID, FType, FSize) VALUES (?, 'doc', 0)", {aid});
+    QTemporaryDir target;
+    QString error;
+    QVERIFY2(ArticleFiles::download(data, DM().myRetAF(id), target.path(), false, &error),
+             qPrintable(error));
+    QCOMPARE(contents(target.filePath(id + ".doc")), QByteArray("earlier"));
+
+    QTemporaryDir outside;
+    write(outside.filePath("手册.doc"), "new");
+    QVERIFY2(ArticleFiles::upload(db, data, aid, outside.filePath("手册.doc"), &error),
+             qPrintable(error));
+    QVERIFY(!QFile::exists(data + "Files/" + id + ".doc"));
+    QCOMPARE(ArticleFiles::downloadTarget(data, DM().myRetAF(id), target.path()),
+             target.filePath("手册.doc"));
 
     // A row that names a file outside the Files folder copies nothing.
-    db.exec("UPDATE UAFiles SET FType = ? WHERE AID = ?", {"/../../secret", aid});
+    const qint64 other = fixture::addItem(db, "WP0002", "白板");
+    db.exec("INSERT INTO UAFiles (AID, FType, FSize) VALUES (?, ?, 0)", {other, "/../../secret"});
     write(data + "secret", "private");
-    const QString bad = DM().myRetAF(QString::number(aid));
+    const QString bad = DM().myRetAF(QString::number(other));
+    QVERIFY(ArticleFiles::downloadTarget(data, bad, target.path()).isEmpty());
     QVERIFY(!ArticleFiles::download(data, bad, target.path(), true, &error));
-    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{stored2});
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{id + ".doc"});
 }
 
 void tst_articlefiles::safeNames_data() {
@@ -109,7 +148,27 @@ void tst_articlefiles::safeNames() {
     QFETCH(QString, stored);
     QFETCH(bool, safe);
     QCOMPARE(ArticleFiles::safeName(stored).isEmpty(), !safe);
-    QCOMPARE(ArticleFiles::downloadTarget(stored, "/tmp/out").isEmpty(), !safe);
+}
+
+void tst_articlefiles::keptNames_data() {
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<QString>("kept");
+    const QString longStem = QString(100, QChar(0x6587)); // 300 bytes
+    QTest::newRow("plain") << "说明书.txt"
+                           << "说明书.txt";
+    QTest::newRow("refused characters") << "a:b?c*\"<>|\\d\t.txt"
+                                        << "a_b_c______d_.txt";
+    QTest::newRow("dots and blanks at the ends") << " .profile. "
+                                                 << "profile";
+    QTest::newRow("only dots") << "..."
+                               << "";
+    QTest::newRow("long, extension kept") << longStem + ".pdf" << QString(65, QChar(0x6587)) + ".pdf";
+}
+
+void tst_articlefiles::keptNames() {
+    QFETCH(QString, original);
+    QFETCH(QString, kept);
+    QCOMPARE(ArticleFiles::keptName(original), kept);
 }
 
 void tst_articlefiles::pictureStoreCompressDelete() {

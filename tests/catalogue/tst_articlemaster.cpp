@@ -203,21 +203,27 @@ private slots:
 
     void deleteRule_data() {
         QTest::addColumn<QVariantList>("stock"); // the item's count per warehouse
+        QTest::addColumn<bool>("loan");          // an open loan of the item
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("deleted");
         const QString asked = "确认要删除吗？该删除将不可恢复！";
         const QString refused = "O'Neil 笔 有库存，不能删除！";
-        QTest::newRow("stock in one of two") << QVariantList{0, 5} << true << refused << false;
-        QTest::newRow("negative stock") << QVariantList{-2} << true << refused << false;
-        QTest::newRow("zero everywhere") << QVariantList{0, 0.0} << true << asked << true;
+        QTest::newRow("stock in one of two")
+            << QVariantList{0, 5} << false << true << refused << false;
+        QTest::newRow("negative stock") << QVariantList{-2} << false << true << refused << false;
+        QTest::newRow("open loan")
+            << QVariantList{0} << true << true
+            << "O'Neil 笔 有未归还的借用（借用出库单 2404010001），不能删除！" << false;
+        QTest::newRow("zero everywhere") << QVariantList{0, 0.0} << false << true << asked << true;
         QTest::newRow("remainder of decimals")
-            << QVariantList{0.1 + 0.2 - 0.3} << true << asked << true;
-        QTest::newRow("never stocked") << QVariantList{} << true << asked << true;
-        QTest::newRow("zero, answered No") << QVariantList{0} << false << asked << false;
+            << QVariantList{0.1 + 0.2 - 0.3} << false << true << asked << true;
+        QTest::newRow("never stocked") << QVariantList{} << false << true << asked << true;
+        QTest::newRow("zero, answered No") << QVariantList{0} << false << false << asked << false;
     }
     void deleteRule() {
         QFETCH(QVariantList, stock);
+        QFETCH(bool, loan);
         QFETCH(bool, answer);
         QFETCH(QString, shown);
         QFETCH(bool, deleted);
@@ -229,6 +235,12 @@ private slots:
         for (int i = 0; i < stock.size(); ++i)
             db.exec("insert into UWare(AID, SID, WCount) values(?, ?, ?)", {id, i + 1, stock[i]});
         db.exec("insert into UWare(AID, SID, WCount) values(?, 1, 7)", {other});
+        if (loan) {
+            db.exec("insert into UOut_JC(theNum, theDel) values('2404010001', 0)");
+            db.exec("insert into UOut_JC_Bill(theNum, AID, theCount, GHCount, theDel) "
+                    "values('2404010001', ?, 2, 1, 0)",
+                    {id});
+        }
         EditCycle c(ArticleMaster::descriptor(), db);
         c.myRef();
         prompt->answers = {answer};

@@ -138,10 +138,11 @@ void tst_filewindows::uploadAndDownloadWindows() {
     down.chooseButton()->click();
     down.actionButton()->click();
     QCOMPARE(told(prompt).last(), QStringLiteral("WP0007 投影仪 文件下载 下载成功！"));
-    QCOMPARE(contents(target.filePath(stored)), QByteArray("%PDF-1.4 manual"));
+    // Offered under the name it was uploaded with.
+    QCOMPARE(contents(target.filePath("manual.pdf")), QByteArray("%PDF-1.4 manual"));
 
     // A file of that name there already: asked, and No leaves it alone.
-    QFile mine(target.filePath(stored));
+    QFile mine(target.filePath("manual.pdf"));
     QVERIFY(mine.open(QIODevice::WriteOnly));
     mine.write("mine");
     mine.close();
@@ -149,7 +150,7 @@ void tst_filewindows::uploadAndDownloadWindows() {
     down.actionButton()->click();
     QCOMPARE(prompt->shown.last().caption, QStringLiteral("下载"));
     QVERIFY(prompt->shown.last().text.endsWith("已存在，要替换它吗？"));
-    QCOMPARE(contents(target.filePath(stored)), QByteArray("mine"));
+    QCOMPARE(contents(target.filePath("manual.pdf")), QByteArray("mine"));
 }
 
 void tst_filewindows::pictureListTiles() {

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <zip.h>
+
 namespace {
 const QVariant none;
 
@@ -44,6 +46,40 @@ QList<SheetRow> read(const QString& path) {
 
 int count(Database& db, const QString& sql, const Params& p = {}) {
     return db.scalar(sql, p).toInt();
+}
+
+// An .xlsx of one sheet "Sheet1" holding the given rows of sheet XML as they
+// stand: what no writer would make.
+bool writeRawXlsx(const QString& file, const QByteArray& rows) {
+    zip_t* zip = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    if (!zip)
+        return false;
+    const QList<QPair<const char*, QByteArray>> parts = {
+        {"_rels/.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+         "2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml",
+         "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
+         "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+         "2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"},
+    };
+    for (const auto& [name, body] : parts) {
+        // The source is read when the archive is closed: keep the bytes
+        // until then.
+        zip_source_t* source = zip_source_buffer(zip, body.constData(), zip_uint64_t(body.size()), 0);
+        if (zip_file_add(zip, name, source, 0) < 0) {
+            zip_source_free(source);
+            zip_discard(zip);
+            return false;
+        }
+    }
+    return zip_close(zip) == 0;
 }
 } // namespace
 
@@ -85,12 +121,13 @@ private slots:
 
         QCOMPARE(r.imported, 3);
         QCOMPARE(r.existing, 2);
-        QCOMPARE(r.booked, 5);
+        QCOMPARE(r.booked, 4); // 打印纸's empty count books nothing
         QCOMPARE(r.refused.size(), 2);
         QCOMPARE(r.refused[0].line, 5);
         QCOMPARE(r.refused[0].reason, QStringLiteral("物品名称为空"));
         QCOMPARE(r.refused[1].line, 6);
-        QCOMPARE(r.refused[1].reason, QStringLiteral("单价不是数字：十元"));
+        QCOMPARE(r.refused[1].reason,
+                 QStringLiteral("单价不是数字（可导入 0 至 999999999.9999，最多 4 位小数）：十元"));
 
         // The new item with its pinyin code, the working date and the defaults.
         RowSet a =
@@ -123,8 +160,8 @@ private slots:
         QStringList got;
         for (int i = 0; i < stock.count(); ++i)
             got << stock.text(i, "theNum") + "=" + stock.text(i, "WCount");
-        QCOMPARE(got, QStringList({"2404190002=10", "2404190003=0", "A-01=7", "OLD-1=5"}));
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM UWList WHERE theType = '物品导入'"), 5);
+        QCOMPARE(got, QStringList({"2404190002=10", "A-01=7", "OLD-1=5"}));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM UWList WHERE theType = '物品导入'"), 4);
         QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 
@@ -192,6 +229,7 @@ private slots:
             {"李四", "008", "采购部", "采购员", "139", none, none, none},
             {"王五", none, "采购部", none, none, none, none, none},
             {none, "009", "采购部", none, none, none, none, none},
+            {"赵六", "010", none, none, none, none, none, none}, // no department
         };
         QString error;
         const auto sheet =
@@ -201,8 +239,12 @@ private slots:
         const ImportResult r = SheetImport(db, ImportKind::of(ImportKind::Persons)).run(*sheet);
         QCOMPARE(r.imported, 2);
         QCOMPARE(r.existing, 2);
-        QCOMPARE(r.refused.size(), 1);
+        QCOMPARE(r.refused.size(), 2);
         QCOMPARE(r.refused[0].reason, QStringLiteral("人员姓名为空"));
+        QCOMPARE(r.refused[1].line, 7);
+        QCOMPARE(r.refused[1].reason, QStringLiteral("部门名称为空"));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM SDepartment WHERE DName = '' OR DName IS NULL"),
+                 0);
         QCOMPARE(db.scalar("SELECT PName FROM SPerson WHERE theNum = '007'").toString(),
                  QStringLiteral("旧名"));
         QCOMPARE(db.scalar("SELECT thePY FROM SPerson WHERE PName = '李四'").toString(),
@@ -210,6 +252,86 @@ private slots:
         // The new department once, for both of its people.
         QCOMPARE(count(db, "SELECT COUNT(*) FROM SDepartment"), departments + 1);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM SDepartment WHERE DName = '采购部'"), 1);
+    }
+
+    // Quantities and prices outside what is kept are refused and listed;
+    // a quantity of 0 creates the item but moves no stock.
+    void itemNumbers_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("refusal"); // empty: imported
+        QTest::addColumn<QString>("stored");  // price and stock as stored ("" for no stock row)
+        const QString range = "（可导入 0 至 999999999.9999，最多 4 位小数）：";
+        QTest::newRow("ordinary") << "1.2345" << "2.5" << "" << "1.2345 2.5";
+        QTest::newRow("zero quantity") << "3" << "0" << "" << "3 ";
+        QTest::newRow("largest") << "999999999.9999" << "999999999" << ""
+                                 << "999999999.9999 999999999";
+        QTest::newRow("binary remainder") << "0.30000000000000004" << "1" << "" << "0.3 1";
+        QTest::newRow("negative quantity") << "1" << "-3" << "库存数量不能为负数" + range + "-3"
+                                           << "";
+        QTest::newRow("negative price") << "-0.5" << "1" << "单价不能为负数" + range + "-0.5" << "";
+        QTest::newRow("huge price") << "1e300" << "1" << "单价超出范围" + range + "1e300" << "";
+        QTest::newRow("huge negative quantity")
+            << "1" << "-1e300" << "库存数量不能为负数" + range + "-1e300" << "";
+        QTest::newRow("past exact integers")
+            << "1" << "9007199254740993" << "库存数量超出范围" + range + "9007199254740993" << "";
+        QTest::newRow("five decimals") << "1.23456" << "1" << "单价小数位太多" + range + "1.23456"
+                                       << "";
+        QTest::newRow("tiny quantity") << "1" << "0.00001" << "库存数量小数位太多" + range + "0.00001"
+                                       << "";
+    }
+    void itemNumbers() {
+        QFETCH(QString, price);
+        QFETCH(QString, quantity);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        TestDatabase t;
+        Database& db = t.db();
+        const fixtures::Rows rows = {
+            {"物品编码", "物品分类", "物品名称", "规格型号", "单位", "单价", "库存数量", "备注"},
+            {"N-1", none, "订书机", none, "个", price, quantity, none}};
+        SheetImport import(db, ImportKind::of(ImportKind::Items));
+        import.setStockWarehouse(1);
+        const ImportResult r = import.run(read(sheetFile("xlsx", rows, "numbers")));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(r.refused.size(), 1);
+            QCOMPARE(r.refused[0].line, 2);
+            QCOMPARE(r.refused[0].reason, refusal);
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM UArticle"), 0);
+        } else {
+            QVERIFY(r.refused.isEmpty());
+            const RowSet a = db.query("SELECT a.APrice, w.WCount FROM UArticle a "
+                                      "LEFT JOIN UWare w ON w.AID = a.ID WHERE a.theNum = 'N-1'");
+            QCOMPARE(a.count(), 1);
+            QCOMPARE(a.text("APrice") + " " + a.text("WCount"), stored);
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM UWList"), a.text("WCount").isEmpty() ? 0 : 1);
+        }
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM UWare"), stored.endsWith(' ') ? 0 : r.booked);
+        QVERIFY(StockLedgerCheck::run(db).isEmpty());
+    }
+
+    // Row numbers past any int are counted on, not wrapped: a refusal names
+    // the row the sheet means.
+    void rowNumbersPastInt() {
+        TestDatabase t;
+        const QString file = dir_.filePath("rows.xlsx");
+        const auto cell = [](const QString& text) {
+            return "<c t=\"inlineStr\"><is><t>" + text.toUtf8() + "</t></is></c>";
+        };
+        QByteArray header = "<row r=\"1\">";
+        for (const QString& h : ImportKind::of(ImportKind::Items).headers)
+            header += cell(h);
+        // 物品名称 订书机, 单位 个, 库存数量 -1: refused.
+        QByteArray row = cell("") + cell("") + cell("订书机") + cell("") + cell("个") + cell("") +
+                         cell("-1") + "</row>";
+        QVERIFY(writeRawXlsx(file, header + "</row><row r=\"2147483647\">" + row + "<row>" + row +
+                                       "<row r=\"9223372036854775807\">" + row + "<row>" + row));
+        const ImportResult r =
+            SheetImport(t.db(), ImportKind::of(ImportKind::Items)).run(read(file));
+        QList<qint64> lines;
+        for (const ImportRefusal& refused : r.refused)
+            lines << refused.line;
+        QCOMPARE(lines, (QList<qint64>{2147483647, 2147483648, 2147483649, 2147483650}));
     }
 
     void suppliersCompareTheCutName() {
@@ -311,7 +433,7 @@ private slots:
         w.importButton()->click();
         QVERIFY(p->lastText().startsWith(QStringLiteral("成功导入物品数据 4 条！")));
         QVERIFY(p->lastText().contains(QStringLiteral("第 5 行：物品名称为空")));
-        QCOMPARE(count(t.db(), "SELECT COUNT(*) FROM UWList"), 5);
+        QCOMPARE(count(t.db(), "SELECT COUNT(*) FROM UWList"), 4); // 打印纸 has no quantity
     }
 };
 

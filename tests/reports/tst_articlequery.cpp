@@ -18,12 +18,12 @@
 namespace {
 
 void addItem(Database& db, const QString& code, const QString& type, const QString& name,
-             const QString& py) {
+             const QString& py, double stock) {
     db.exec("insert into UArticle(theNum, AType, AName, AStandard, AUnit, APrice, FJCount, "
             "Remark, YJMin, YJMax, theYJ, thePY, theDate) "
             "values(?, ?, ?, '', '个', 2.5, 0, '', 9, 99, '否', ?, '2024-04-01')",
             {code, type, name, py});
-    db.exec("insert into UWare(AID, SID, WCount) values(?, 1, 4)", {db.lastInsertId()});
+    db.exec("insert into UWare(AID, SID, WCount) values(?, 1, ?)", {db.lastInsertId(), stock});
 }
 
 QStringList listed(const TfrmArticle_Q& w) {
@@ -51,9 +51,9 @@ void tst_articlequery::queryAndDeleteAll() {
     auto* prompt = ScriptedPrompt::install();
     for (const char* type : {"工具", "文具"})
         db.exec("insert into UAType(theName) values(?)", {QString::fromUtf8(type)});
-    addItem(db, "WJ-1", "文具", "中性笔", "ZXB");
-    addItem(db, "GJ-1", "工具", "扳手", "BS");
-    addItem(db, "GJ-2", "工具", "笔式电钻", "BSDZ");
+    addItem(db, "WJ-1", "文具", "中性笔", "ZXB", 4);
+    addItem(db, "GJ-1", "工具", "扳手", "BS", 0);
+    addItem(db, "GJ-2", "工具", "笔式电钻", "BSDZ", 4);
 
     TfrmArticle_Q w;
     w.list().spec().pageSize = 1; // the grid holds only what it has been shown
@@ -100,10 +100,18 @@ void tst_articlequery::queryAndDeleteAll() {
     QCOMPARE(db.scalar("select count(*) from UArticle").toInt(), 3);
     LoginContext::current().RightDelete = "是";
 
-    // 全部删除: every listed item (also those not fetched yet) and its stock;
-    // queried again with the same inputs.
+    // An item with stock holds them all: 全部删除 names it and deletes none.
     w.queryButton()->click();
     QCOMPARE(listed(w), (QStringList{"GJ-1"}));
+    prompt->answers = {true};
+    action(w, "N_DelAll")->trigger();
+    QCOMPARE(prompt->texts().mid(prompt->texts().size() - 2),
+             (QStringList{"确认要删除吗？该删除将不可恢复！", "笔式电钻 有库存，不能删除！"}));
+    QCOMPARE(db.scalar("select count(*) from UArticle").toInt(), 3);
+
+    // 全部删除: every listed item (also those not fetched yet) and its empty
+    // stock rows; queried again with the same inputs.
+    db.exec("update UWare set WCount = 0");
     prompt->answers = {true};
     action(w, "N_DelAll")->trigger();
     QCOMPARE(prompt->shown.last().text, QStringLiteral("确认要删除吗？该删除将不可恢复！"));

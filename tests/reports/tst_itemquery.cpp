@@ -1,6 +1,8 @@
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
+#include "catalogue/ArticleDeletion.h"
 #include "data/Database.h"
+#include "data/DocumentKind.h"
 #include "data/LoginContext.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPainter.h"
@@ -60,7 +62,8 @@ class tst_itemquery : public QObject {
 private slots:
     void filters_data();
     void filters();
-    void deleteTakesStock();
+    void deleteRefusals_data();
+    void deleteRefusals();
     void barcodeLabelsOfTheList();
     void qrLabelDecodes();
     void qrButtonRefusesTooLongText();
@@ -145,22 +148,69 @@ void tst_itemquery::filters() {
     QCOMPARE(codes(rs), expected);
 }
 
-void tst_itemquery::deleteTakesStock() {
+void tst_itemquery::deleteRefusals_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("refusal"); // empty: both items are deleted
+    QTest::newRow("nothing") << "" << "";
+    QTest::newRow("empty stock rows") << "zero stock" << "";
+    QTest::newRow("stock") << "stock" << "扳手 有库存，不能删除！";
+    QTest::newRow("purchase line") << "cg" << "扳手 已用于单据（采购入库单 2404010001），不能删除！";
+    QTest::newRow("two requests") << "sq sq"
+                                  << "扳手 已用于单据（物品申请单 2404010001 等 2 张），不能删除！";
+    QTest::newRow("open loan") << "jy open"
+                               << "扳手 有未归还的借用（借用出库单 2404010001），不能删除！";
+    QTest::newRow("returned loan") << "jy" << "扳手 已用于单据（借用出库单 2404010001），不能删除！";
+    QTest::newRow("deleted document") << "cg deleted" << "";
+    QTest::newRow("deleted line") << "cg deleted-line" << "";
+}
+
+// 删除 in the item query and the item master share one rule: stock, a loan
+// or a valid document line holds an item; one held item of several keeps
+// them all.
+void tst_itemquery::deleteRefusals() {
+    QFETCH(QString, holder);
+    QFETCH(QString, refusal);
     TestDatabase t;
     Database& db = t.db();
     fillCatalogue(db);
-    const RowSet tools = ItemQuery::list(db, ItemQuery::condition({"", "工具", "", "", ""}));
-    QList<qint64> ids;
-    for (int i = 0; i < tools.count(); ++i) {
-        ids << tools.integer(i, "ID");
-        db.exec("insert into UWare(AID, SID, WCount) values(?, 1, 3)", {ids.last()});
+    const auto idOf = [&db](const char* code) {
+        return db.scalar("select ID from UArticle where theNum = ?", {code}).toLongLong();
+    };
+    const qint64 held = idOf("GJ-1"), free = idOf("GJ-2"), other = idOf("WJ-1");
+    db.exec("insert into UWare(AID, SID, WCount) values(?, 1, 7)", {other});
+    db.exec("insert into UWare(AID, SID, WCount) values(?, 1, 0)", {free});
+    const QStringList parts = holder.split(' ', Qt::SkipEmptyParts);
+    if (holder == "stock" || holder == "zero stock") {
+        db.exec("insert into UWare(AID, SID, WCount) values(?, 1, 0)", {held});
+        db.exec("insert into UWare(AID, SID, WCount) values(?, 2, ?)",
+                {held, holder == "stock" ? 3 : 0});
+    } else if (!parts.isEmpty()) {
+        const DocumentKind& kind = *DocumentKind::byCode(parts[0]);
+        const int documents = int(parts.count(parts[0]));
+        const bool deleted = parts.contains("deleted");
+        for (int i = 1; i <= documents; ++i) {
+            const QString number = QStringLiteral("240401%1").arg(i, 4, 10, QLatin1Char('0'));
+            db.exec(QStringLiteral("insert into %1(theNum, myDate, theDate, theDel) "
+                                   "values(?, '2024-04-01', '2024-04-01', ?)")
+                        .arg(kind.header),
+                    {number, deleted ? 1 : 0});
+            db.exec(QStringLiteral("insert into %1(theNum, AID, theCount, myID, theDel) "
+                                   "values(?, ?, 2, 1, ?)")
+                        .arg(kind.lines()),
+                    {number, held, deleted || parts.contains("deleted-line") ? 1 : 0});
+        }
+        if (kind.code == "jy")
+            db.exec("update UOut_JC_Bill set GHCount = ?", {parts.contains("open") ? 1 : 2});
     }
-    db.exec("insert into UWare(AID, SID, WCount) values(1, 1, 7)");
-    ItemQuery::deleteItems(db, ids);
-    QCOMPARE(codes(ItemQuery::list(db, ItemQuery::condition({"", "工具", "", "", ""}))),
-             QStringList{});
-    QCOMPARE(db.scalar("select count(*) from UArticle").toInt(), 3);
-    QCOMPARE(db.scalar("select count(*) from UWare").toInt(), 1);
+    QCOMPARE(ArticleDeletion::remove(db, {held, free}), refusal);
+    const int left = refusal.isEmpty() ? 0 : 2;
+    QCOMPARE(db.scalar("select count(*) from UArticle where ID in (?, ?)", {held, free}).toInt(),
+             left);
+    QCOMPARE(db.scalar("select count(*) from UArticle").toInt(), 3 + left);
+    if (refusal.isEmpty())
+        QCOMPARE(db.scalar("select count(*) from UWare where AID in (?, ?)", {held, free}).toInt(),
+                 0);
+    QCOMPARE(db.scalar("select WCount from UWare where AID = ?", {other}).toInt(), 7);
 }
 
 // "条码" prints the labels of the listed items: each label's bar code scans

@@ -40,7 +40,7 @@ QList<QStringList> sheetRows(const QString& path) {
     QString error;
     auto source = XlsxSheetSource::open(path, QStringLiteral("Sheet1"), &error);
     QList<QStringList> out;
-    int line = 0;
+    qint64 line = 0;
     QStringList cells;
     while (source && source->nextRow(line, cells))
         out << cells;

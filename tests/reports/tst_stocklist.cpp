@@ -6,6 +6,7 @@
 #include "data/LoginContext.h"
 #include "data/StockLedgerCheck.h"
 #include "data/TfrmDM.h"
+#include "catalogue/ArticleDialog.h"
 #include "reports/TfrmWare_Q.h"
 #include "widgets/FilterBox.h"
 #include "widgets/ListModel.h"
@@ -96,6 +97,8 @@ private slots:
     void correction_data();
     void correction();
     void deleteAllAfterFilter();
+    void choiceKeptAcrossRefresh_data();
+    void choiceKeptAcrossRefresh();
 };
 
 void tst_stocklist::quantityStates_data() {
@@ -287,6 +290,58 @@ void tst_stocklist::deleteAllAfterFilter() {
                        "theNum='L1')")
                  .toInt(),
              0);
+}
+
+// The item dialogs read the category list again; the list's own category
+// box keeps its choice, and 查询 lists the same rows.
+void tst_stocklist::choiceKeptAcrossRefresh_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("预警设置, Esc") << "N_YJ";
+    QTest::newRow("修改物品信息, 保存") << "N_M";
+}
+
+void tst_stocklist::choiceKeptAcrossRefresh() {
+    QFETCH(QString, action);
+    TestDatabase t;
+    Database& db = t.db();
+    fill(db);
+    for (const char* type : {"办公用品", "工具", "文具"})
+        db.exec("insert into UAType(theName, Remark) values(?, '')", {QString::fromUtf8(type)});
+    const qint64 wrench = addItem(db, "G1", "扳手", "BS", 5, "否", 9, 99);
+    db.exec("update UArticle set AType = '工具' where ID = ?", {wrench});
+    stock(wrench, 1, 2);
+    auto* prompt = ScriptedPrompt::install();
+    TfrmWare_Q w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* box = w.filterBox()->findChild<QComboBox*>("CheckBox3Box");
+    box->setCurrentIndex(box->findText("工具"));
+    emit box->activated(box->currentIndex());
+    w.queryButton()->click();
+    QCOMPARE(listed(w), QStringList{"G1@物品仓库"});
+
+    ModalAnswer answer([action](QWidget* modal) {
+        auto* dialog = qobject_cast<ArticleDialog*>(modal);
+        if (!dialog) {
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->reject();
+            return false;
+        }
+        if (action == "N_M")
+            dialog->saveButton()->click();
+        else
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        const bool closed = !dialog->isVisible();
+        if (!closed)
+            dialog->reject();
+        return closed;
+    });
+    trigger(w, qPrintable(action));
+    QVERIFY(answer.ran());
+    QVERIFY2(prompt->shown.isEmpty(), qPrintable(prompt->texts().join('\n')));
+    QCOMPARE(box->currentText(), QStringLiteral("工具"));
+    w.queryButton()->click();
+    QCOMPARE(listed(w), QStringList{"G1@物品仓库"});
 }
 
 QTEST_MAIN(tst_stocklist)

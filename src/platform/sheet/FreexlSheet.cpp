@@ -91,7 +91,7 @@ bool FreexlSheet::load(const QString& path, const QString& sheetName) {
     return false;
 }
 
-bool FreexlSheet::nextRow(int& line, QStringList& cells) {
+bool FreexlSheet::nextRow(qint64& line, QStringList& cells) {
     while (next_ < rows_) {
         const unsigned row = next_++;
         cells.clear();
@@ -124,7 +124,7 @@ bool FreexlSheet::nextRow(int& line, QStringList& cells) {
             any = any || !text.isEmpty();
         }
         if (any) {
-            line = int(row) + 1;
+            line = qint64(row) + 1;
             return true;
         }
     }

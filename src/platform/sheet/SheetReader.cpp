@@ -51,7 +51,7 @@ bool SheetReader::open(const QString& path, const QString& sheetName) {
     if (!source_)
         return false;
 
-    int line = 0;
+    qint64 line = 0;
     QStringList cells;
     if (!source_->nextRow(line, cells)) {
         error_ = source_->errorText();
@@ -84,7 +84,7 @@ bool SheetReader::requireHeaders(const QStringList& needed) {
 bool SheetReader::next(SheetRow& row) {
     if (!source_ || !error_.isEmpty())
         return false;
-    int line = 0;
+    qint64 line = 0;
     QStringList cells;
     while (source_->nextRow(line, cells)) {
         if (cells.size() > headers_.size())

@@ -11,18 +11,18 @@ public:
     using HeaderIndex = QHash<QString, int>;
 
     SheetRow() = default;
-    SheetRow(int line, QStringList cells, std::shared_ptr<const HeaderIndex> index)
+    SheetRow(qint64 line, QStringList cells, std::shared_ptr<const HeaderIndex> index)
         : line_(line), cells_(std::move(cells)), index_(std::move(index)) {}
 
     // Row number in the sheet, 1 being its first row (the header row).
-    int line() const { return line_; }
+    qint64 line() const { return line_; }
     // The cell under the header; empty when the cell or the header is missing.
     QString value(const QString& header) const;
     // Cells in the order of SheetReader::headers().
     const QStringList& cells() const { return cells_; }
 
 private:
-    int line_ = 0;
+    qint64 line_ = 0;
     QStringList cells_;
     std::shared_ptr<const HeaderIndex> index_;
 };

@@ -8,8 +8,9 @@ class SheetSource {
 public:
     virtual ~SheetSource() = default;
     // The next row that has a cell, with its 1-based row number and its cells
-    // by column (A = 0).  False at the end or on an error (errorText() set).
-    virtual bool nextRow(int& line, QStringList& cells) = 0;
+    // by column (A = 0).  Row numbers are counted in 64 bits: a damaged file
+    // may number its rows past any int.  False at the end or on an error (errorText() set).
+    virtual bool nextRow(qint64& line, QStringList& cells) = 0;
     QString errorText() const { return error_; }
 
 protected:

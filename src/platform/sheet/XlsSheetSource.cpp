@@ -143,7 +143,7 @@ bool XlsSheetSource::load(const QString& path, const QString& sheetName) {
     return true;
 }
 
-bool XlsSheetSource::nextRow(int& line, QStringList& cells) {
+bool XlsSheetSource::nextRow(qint64& line, QStringList& cells) {
     if (next_ < rows_.size()) {
         Row& row = rows_[next_++];
         line = row.line;

@@ -30,11 +30,11 @@ public:
     static std::unique_ptr<XlsSheetSource> open(const QString& path, const QString& sheetName,
                                                 QString* error);
 
-    bool nextRow(int& line, QStringList& cells) override;
+    bool nextRow(qint64& line, QStringList& cells) override;
 
 private:
     struct Row {
-        int line;
+        qint64 line;
         QStringList cells;
     };
     XlsSheetSource() = default;

@@ -14,6 +14,10 @@ namespace {
 
 using Entry = ZipEntryDevice::Status;
 
+// Far past any spreadsheet program's last row, and far enough from the end
+// of qint64 that counting on never overflows.
+constexpr qint64 maxRowNumber = qint64(1) << 40;
+
 // Parses one part with parse(xml) as it is unpacked.  parse returns Ok,
 // Missing (not the part expected) or Damaged; a read failure of the entry
 // (damaged or past the limit) wins over what the parser saw.
@@ -390,10 +394,10 @@ QString XlsxSheetSource::cellValue(const QString& type, int style, const QString
     return CellText::number(value);
 }
 
-bool XlsxSheetSource::nextRow(int& line, QStringList& cells) {
+bool XlsxSheetSource::nextRow(qint64& line, QStringList& cells) {
     if (sheetEnded_ || !error_.isEmpty())
         return false;
-    int row = 0;
+    qint64 row = 0;
     int column = -1;
     QString type;
     int style = 0;
@@ -408,8 +412,10 @@ bool XlsxSheetSource::nextRow(int& line, QStringList& cells) {
             const QStringView name = xml_.name();
             if (name == QLatin1String("row")) {
                 bool ok = false;
-                const int r = xml_.attributes().value(QLatin1String("r")).toInt(&ok);
-                row = ok && r > lastRow_ ? r : lastRow_ + 1;
+                const qint64 r = xml_.attributes().value(QLatin1String("r")).toLongLong(&ok);
+                // A number past any real sheet is as good as none: counting
+                // on from it must not overflow.
+                row = ok && r > lastRow_ && r <= maxRowNumber ? r : lastRow_ + 1;
                 lastRow_ = row;
                 cells.clear();
                 column = -1;

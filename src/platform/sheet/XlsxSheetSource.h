@@ -34,7 +34,7 @@ public:
     static std::unique_ptr<XlsxSheetSource> open(const QString& path, const QString& sheetName,
                                                  QString* error);
 
-    bool nextRow(int& line, QStringList& cells) override;
+    bool nextRow(qint64& line, QStringList& cells) override;
 
 private:
     XlsxSheetSource() = default;
@@ -52,5 +52,5 @@ private:
     QStringList sharedStrings_;
     QVector<bool> dateStyles_;
     bool date1904_ = false;
-    int lastRow_ = 0;
+    qint64 lastRow_ = 0;
 };

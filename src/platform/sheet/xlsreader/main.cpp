@@ -26,11 +26,11 @@ int main(int argc, char** argv) {
     if (!sheet)
         return 0;
     const auto booleans = BiffBooleans::read(QFile::decodeName(argv[1]), sheet->sheetIndex());
-    int line = 0;
+    qint64 line = 0; // an .xls sheet has at most 65536 rows
     QStringList cells;
     while (sheet->nextRow(line, cells)) {
         for (int c = 0; c < cells.size(); ++c) {
-            const auto b = booleans.constFind({line - 1, c});
+            const auto b = booleans.constFind({int(line - 1), c});
             if (b != booleans.constEnd())
                 cells[c] = *b ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         }
