@@ -41,9 +41,16 @@ QList<QStringList> sheetRows(const QString& path) {
     auto source = XlsxSheetSource::open(path, QStringLiteral("Sheet1"), &error);
     QList<QStringList> out;
     int line = 0;
-    QStringList cells;
-    while (source && source->nextRow(line, cells))
-        out << cells;
+    SheetCells cells;
+    while (source && source->nextRow(line, cells)) {
+        QStringList row;
+        for (const SheetCell& c : std::as_const(cells)) {
+            while (row.size() < c.column)
+                row << QString();
+            row << c.text;
+        }
+        out << row;
+    }
     return out;
 }
 
