@@ -8,6 +8,7 @@
 #include "data/AppSettings.h"
 #include "data/LoginContext.h"
 #include "platform/Desktop.h"
+#include "platform/PictureFile.h"
 #include "platform/PrivateFiles.h"
 #include "platform/Prompt.h"
 #include "widgets/SlotGuard.h"
@@ -265,8 +266,12 @@ void TfrmMain::loadBackground() {
     const QString appPath = LoginContext::current().AppPath;
     const QString path = appPath + QStringLiteral("bj.jpg");
     background_ = QPixmap();
-    if (!appPath.isEmpty() && QFileInfo::exists(path))
-        background_.load(path);
+    // Read scaled to a large screen's size at most; a picture that cannot be
+    // read leaves the built-in background.
+    QImage image;
+    if (!appPath.isEmpty() && QFileInfo::exists(path) &&
+        PictureFile::read(path, &image, nullptr, qint64(3840) * 2160))
+        background_ = QPixmap::fromImage(image);
     applyBackground();
 }
 

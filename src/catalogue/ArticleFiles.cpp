@@ -1,6 +1,7 @@
 #include "catalogue/ArticleFiles.h"
 
 #include "data/Database.h"
+#include "platform/PictureFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -115,14 +116,7 @@ QString ArticleFiles::filesDir(const QString& dataDir) {
 }
 
 bool ArticleFiles::readPicture(const QString& file, QImage* image, QString* error) {
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    QImage read = reader.read();
-    if (read.isNull())
-        return fail(error, QStringLiteral("%1 不是可以读取的图片：%2")
-                               .arg(QDir::toNativeSeparators(file), reader.errorString()));
-    *image = std::move(read);
-    return true;
+    return PictureFile::read(file, image, error);
 }
 
 bool ArticleFiles::storePicture(const QString& candidate, const QString& picture, QString* error) {
@@ -149,15 +143,23 @@ bool ArticleFiles::storePicture(const QString& candidate, const QString& picture
 bool ArticleFiles::compressPicture(const QString& picture, int percent, QString* error) {
     if (percent <= 0)
         return fail(error, QStringLiteral("压缩比例 必须大于 0！"));
-    QImage image;
-    if (!readPicture(picture, &image, error))
+    QSize size;
+    if (!PictureFile::check(picture, &size, error))
         return false;
-    const int width = int(qint64(percent) * image.width() / 100);
-    const int height = int(qint64(percent) * image.height() / 100);
+    int width = int(qint64(percent) * size.width() / 100);
+    int height = int(qint64(percent) * size.height() / 100);
     if (width < 1 || height < 1)
         return fail(error, QStringLiteral("压缩比例 太小，图片将没有内容！"));
-    if (qint64(width) * height > qint64(1) << 28)
+    if (qint64(width) * height > PictureFile::maxDecodedPixels)
         return fail(error, QStringLiteral("压缩比例 太大！"));
+    // Decoded near the new size at once, not whole and then scaled.
+    QImage image;
+    if (!PictureFile::read(picture, &image, error, qint64(width) * height))
+        return false;
+    // The header gives the size as stored; a photo taken upright is read
+    // turned as its orientation says.
+    if ((image.width() > image.height()) != (width > height) && width != height)
+        std::swap(width, height);
     return replaceWith(
         picture, jpeg(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
         error);

@@ -29,7 +29,8 @@ public:
         return picture + QStringLiteral("_YS.jpg");
     }
 
-    // The picture in file, when it is one Qt can decode.
+    // The picture in file, when it is one Qt can decode; a large one is read
+    // scaled down (PictureFile).
     static bool readPicture(const QString& file, QImage* image, QString* error);
     // Stores the candidate (any picture Qt reads) as the JPEG picture and
     // makes its thumbnail.  A file that is no picture replaces nothing.

@@ -18,7 +18,7 @@ int SheetRowsModel::columnCount(const QModelIndex& parent) const {
 QVariant SheetRowsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return rows_.at(index.row()).cells().value(index.column());
+    return rows_.at(index.row()).cell(index.column());
 }
 
 QVariant SheetRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {

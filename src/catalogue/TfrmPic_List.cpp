@@ -4,12 +4,12 @@
 #include "catalogue/ArticleFiles.h"
 #include "catalogue/TfrmPic_V.h"
 #include "data/TfrmDM.h"
+#include "platform/PictureFile.h"
 #include "widgets/SlotGuard.h"
 
 #include <QAbstractListModel>
 #include <QCache>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QListView>
 #include <QVBoxLayout>
 
@@ -61,8 +61,8 @@ private:
         const QString file =
             ArticleFiles::thumbnailOf(ArticleFileWindows::pictureFile(QString::number(id)));
         if (QFileInfo(file).isFile()) {
-            const QImage image = QImageReader(file).read();
-            if (!image.isNull())
+            QImage image;
+            if (PictureFile::read(file, &image, nullptr, qint64(side) * side))
                 pixmap = QPixmap::fromImage(
                     image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }

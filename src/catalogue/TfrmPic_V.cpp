@@ -1,7 +1,8 @@
 #include "catalogue/TfrmPic_V.h"
 
+#include "platform/PictureFile.h"
+
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -27,11 +28,9 @@ void TfrmPic_V::showEvent(QShowEvent* event) {
 
 bool TfrmPic_V::myShowPicture() {
     QImage image;
-    if (!theFile.isEmpty() && QFileInfo(theFile).isFile()) {
-        QImageReader reader(theFile);
-        reader.setAutoTransform(true);
-        image = reader.read();
-    }
+    // A picture that cannot be read shows as none.
+    if (!theFile.isEmpty() && QFileInfo(theFile).isFile())
+        PictureFile::read(theFile, &image, nullptr);
     picture_->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     picture_->adjustSize();
     return !image.isNull();

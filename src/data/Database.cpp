@@ -207,10 +207,79 @@ void Database::setBusyTimeout(int milliseconds) {
     busyTimeout_ = milliseconds;
     if (db_)
         sqlite3_busy_timeout(db_, busyTimeout_);
-    // On the server another clerk's row lock is waited for as long; then the
-    // statement fails as busy.
     if (pg_)
-        pg_->run(QStringLiteral("SET lock_timeout = %1").arg(busyTimeout_), {});
+        applyServerSettings();
+}
+
+void Database::applyServerSettings() {
+    // On the server another clerk's row lock is waited for as long as on the
+    // file; then the statement fails as busy.
+    pg_->run(QStringLiteral("SET lock_timeout = %1").arg(busyTimeout_), {});
+}
+
+namespace {
+
+QString notSavedText() {
+    return QStringLiteral("与数据库服务器的连接中断过，进行中的保存没有完成，没有写入任何内容。"
+                          "请再做一次。");
+}
+
+} // namespace
+
+template <typename Run> auto Database::onServer(Run&& run) -> decltype(run()) {
+    if (lostTransaction_) {
+        // Nothing of a transaction the server forgot may run on the new
+        // connection, where it would be written outside any transaction.
+        if (depth_ > 0)
+            throw DatabaseError(notSavedText(), 0, DatabaseError::connectionLostState());
+        lostTransaction_ = false;
+    }
+    if (pg_->isLost()) {
+        // An earlier try to connect again failed; nothing was running since.
+        try {
+            pg_->reconnect();
+            applyServerSettings();
+        } catch (const DatabaseError& e) {
+            throw DatabaseError(
+                QStringLiteral("与数据库服务器 %1 的连接中断了，仍然无法重新连接，操作没有完成。"
+                               "请检查服务器和网络后再试。\n%2")
+                    .arg(location(), e.message()),
+                0, DatabaseError::connectionLostState());
+        }
+    }
+    try {
+        return run();
+    } catch (const DatabaseError& e) {
+        if (!pg_->isLost())
+            throw;
+        connectionLost(e.message());
+    }
+}
+
+void Database::connectionLost(const QString& engine) {
+    const bool inTransaction = depth_ > 0;
+    lostTransaction_ = inTransaction;
+    // A break found by the COMMIT itself may have come after the server
+    // committed: then nobody here can say whether it was saved.
+    const QString what =
+        committing_     ? QStringLiteral("正在提交的保存不能确定是否已写入，请先查看数据再决定是否重做")
+        : inTransaction ? QStringLiteral("进行中的保存没有完成，没有写入任何内容，请再做一次")
+                        : QStringLiteral("刚才的操作没有完成，请再做一次");
+    QString again;
+    try {
+        pg_->reconnect();
+        applyServerSettings();
+    } catch (const DatabaseError& e) {
+        again = e.message();
+    }
+    if (again.isEmpty())
+        throw DatabaseError(QStringLiteral("与数据库服务器 %1 的连接中断了，已重新连接。%2。\n%3")
+                                .arg(location(), what, engine),
+                            0, DatabaseError::connectionLostState());
+    throw DatabaseError(QStringLiteral("与数据库服务器 %1 的连接中断了，重新连接没有成功，请检查服务器和网络。"
+                                       "%2。\n%3\n%4")
+                            .arg(location(), what, engine, again),
+                        0, DatabaseError::connectionLostState());
 }
 
 void Database::applyKey(const QString& key) {
@@ -372,6 +441,7 @@ void Database::close() {
     pg_.reset();
     conninfo_.clear();
     depth_ = 0;
+    lostTransaction_ = false;
 }
 
 void Database::checkpoint() {
@@ -460,7 +530,7 @@ void Database::bind(sqlite3_stmt* st, const QString& sql, const Params& params) 
 int Database::exec(const QString& sql, const Params& params) {
     if (pg_) {
         int changed = 0;
-        pg_->run(sql, params, &changed);
+        onServer([&] { pg_->run(sql, params, &changed); });
         return changed;
     }
     Statement st(*this, sql, params);
@@ -474,7 +544,7 @@ int Database::exec(const QString& sql, const Params& params) {
 
 RowSet Database::query(const QString& sql, const Params& params) {
     if (pg_)
-        return pg_->run(sql, params);
+        return onServer([&] { return pg_->run(sql, params); });
     Statement stmt(*this, sql, params);
     sqlite3_stmt* st = stmt.get();
     const int n = sqlite3_column_count(st);
@@ -492,7 +562,7 @@ RowSet Database::query(const QString& sql, const Params& params) {
 void Database::forEachBatch(const QString& sql, const Params& params,
                             const std::function<void(const RowSet&)>& onRows, int batchRows) {
     if (pg_) {
-        const RowSet all = pg_->run(sql, params);
+        const RowSet all = onServer([&] { return pg_->run(sql, params); });
         if (!all.isEmpty())
             onRows(all);
         return;
@@ -605,6 +675,10 @@ void Database::rawRollback(int toDepth) {
 void Database::begin() {
     if (!isOpen())
         throw DatabaseError(QStringLiteral("数据库没有打开。"));
+    // A transaction the server forgot with a broken connection takes no
+    // new work until its guards have unwound.
+    if (lostTransaction_ && depth_ > 0)
+        throw DatabaseError(notSavedText(), 0, DatabaseError::connectionLostState());
     if (depth_ > 0 && !inTransaction())
         depth_ = 0; // the engine ended it; start afresh
     // The file takes its write lock at once, so that two programs never
@@ -638,9 +712,19 @@ void Database::commit() {
         --depth_;
         return;
     }
+    committing_ = true;
     try {
         exec(QStringLiteral("COMMIT"));
+        committing_ = false;
     } catch (const DatabaseError& e) {
+        committing_ = false;
+        if (e.isConnectionLost()) {
+            // The message says what is known of the transaction; the new
+            // connection has none open.
+            depth_ = 0;
+            lostTransaction_ = false;
+            throw;
+        }
         // A COMMIT that fails (the file locked by another program) leaves
         // the transaction open; end it so the connection is usable again and
         // nothing written in it can slip out with a later commit.

@@ -40,10 +40,17 @@ public:
     // Creates the file (which must not exist yet) encrypted with the key.
     void create(const QString& path, const QString& key);
     // Connects to a PostgreSQL database: conninfo as libpq takes it
-    // ("host=... port=... dbname=... user=..."), the password beside it and
-    // kept nowhere (without one, libpq reads ~/.pgpass and PGPASSWORD).  A
-    // server that wants a password nobody gave throws an error whose
-    // isPasswordNeeded() is true.
+    // ("host=... port=... dbname=... user=..."), the password beside it,
+    // held in memory only to connect again (without one, libpq reads
+    // ~/.pgpass and PGPASSWORD).  A server that wants a password nobody gave
+    // throws an error whose isPasswordNeeded() is true.
+    //
+    // A connection that breaks (the server restarted, the session was
+    // ended) is made again at once: the statement that found the break
+    // throws an error whose isConnectionLost() is true and whose message
+    // says the action did not happen and may be repeated, or, inside a
+    // transaction, that nothing of it was saved; every later statement of
+    // that transaction fails the same way until its guard has rolled back.
     void connect(const QString& conninfo, const QString& password = {});
     void close();
     bool isOpen() const;
@@ -121,6 +128,10 @@ private:
     // Ends the open transaction, or rolls back to a savepoint, ignoring
     // failures (it runs on the way out of one).
     void rawRollback(int toDepth);
+    // Runs a statement on the server; a broken connection is made again.
+    template <typename Run> auto onServer(Run&& run) -> decltype(run());
+    [[noreturn]] void connectionLost(const QString& engine);
+    void applyServerSettings();
     [[noreturn]] void fail(const QString& what, int rc);
     [[noreturn]] void failBusy(int rc);
 
@@ -129,6 +140,10 @@ private:
     QString path_;
     QString conninfo_;
     int depth_ = 0;
+    // The server connection broke inside the open transaction, which the
+    // server has forgotten; its guards are still to unwind.
+    bool lostTransaction_ = false;
+    bool committing_ = false; // a COMMIT is on its way to the server
     int busyTimeout_ = 5000;
     // Statement text -> compiled statement, reset and unbound between uses.
     QHash<QByteArray, sqlite3_stmt*> cache_;

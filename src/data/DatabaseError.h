@@ -19,6 +19,11 @@ public:
     // The server asked for a password and none was given: ask the user.
     bool isPasswordNeeded() const { return sqlState_ == passwordNeededState(); }
     static QString passwordNeededState() { return QStringLiteral("lansui-password"); }
+    // The server edition lost its connection: the statement did not run (or
+    // its outcome is unknown, as the message says); the program has tried to
+    // connect again.
+    bool isConnectionLost() const { return sqlState_ == connectionLostState(); }
+    static QString connectionLostState() { return QStringLiteral("lansui-connection-lost"); }
     // A UNIQUE index or key refused the row.
     bool isUniqueViolation() const;
     // Another connection holds the lock the statement needed.

@@ -146,12 +146,14 @@ bool isOneOff(const QString& sql) {
     return false;
 }
 
-[[noreturn]] void failResult(const PGresult* r, pg_conn* conn) {
+// The server's (or libpq's) own words follow ours in brackets.
+[[noreturn]] void failResult(const PGresult* r, pg_conn* conn, const QString& where) {
     QString message = text(r ? PQresultErrorMessage(r) : PQerrorMessage(conn));
     if (message.isEmpty())
         message = text(PQerrorMessage(conn));
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    throw DatabaseError(message, 0, QString::fromLatin1(state ? state : ""));
+    throw DatabaseError(QStringLiteral("数据库服务器 %1 上的操作失败（%2）").arg(where, message), 0,
+                        QString::fromLatin1(state ? state : ""));
 }
 
 } // namespace
@@ -315,7 +317,27 @@ void PgConnection::connect(const QString& conninfo, const QString& password) {
     // Notices (an index that already exists, ...) are not the user's business.
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
+    applySettings();
+}
+
+void PgConnection::applySettings() {
     run(QStringLiteral("SET datestyle = ISO"), {});
+}
+
+bool PgConnection::isLost() const {
+    return conn_ && PQstatus(conn_) == CONNECTION_BAD;
+}
+
+void PgConnection::reconnect() {
+    if (!conn_)
+        throw DatabaseError(QStringLiteral("数据库没有打开。"));
+    // The server forgot the session's prepared statements with the session.
+    prepared_.clear();
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw DatabaseError(QStringLiteral("无法重新连接数据库服务器 %1（%2）")
+                                .arg(describe(), text(PQerrorMessage(conn_))));
+    applySettings();
 }
 
 QString PgConnection::describe() const {
@@ -367,7 +389,7 @@ const PgConnection::Prepared& PgConnection::prepare(const QString& sql, const QB
     Result r(PQprepare(conn_, p.name.constData(), numbered.constData(), count,
                        types.isEmpty() ? nullptr : types.constData()));
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-        failResult(r.get(), conn_);
+        failResult(r.get(), conn_, describe());
     return *prepared_.insert(key, p);
 }
 
@@ -461,10 +483,10 @@ RowSet PgConnection::run(const QString& sql, const QVariantList& params, int* ch
                                lengths.constData(), formats.constData(), 0));
     }
     if (!r)
-        failResult(nullptr, conn_);
+        failResult(nullptr, conn_, describe());
     const ExecStatusType status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        failResult(r.get(), conn_);
+        failResult(r.get(), conn_, describe());
     if (changesSchema(sql))
         forgetPrepared();
     if (changed)

@@ -31,6 +31,13 @@ public:
     void connect(const QString& conninfo, const QString& password);
     void close();
     bool isOpen() const { return conn_ != nullptr; }
+    // The connection broke (the server restarted, the session was ended):
+    // every statement fails until reconnect().
+    bool isLost() const;
+    // Connects again with what connect() was given (libpq holds it, the
+    // password included, in memory only); statements are prepared anew as
+    // they are used.  Throws when the server cannot be reached.
+    void reconnect();
 
     // Runs one statement; rows (with the columns' types as the program
     // declares them) when it returns any.  changed, when given, receives the
@@ -65,6 +72,7 @@ private:
                             const QVariantList& params);
     [[noreturn]] void failConnection(const QString& what);
     void forgetPrepared();
+    void applySettings();
 
     pg_conn* conn_ = nullptr;
     QHash<QByteArray, Prepared> prepared_;

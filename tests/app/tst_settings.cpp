@@ -155,7 +155,8 @@ private slots:
         again.show();
         again.pathBox()->setText(notPicture);
         again.saveButton()->click();
-        QVERIFY2(prompt->lastText().startsWith("所选文件不是可以显示的图片"),
+        QVERIFY2(prompt->lastText().startsWith("所选文件不能用作背景图") &&
+                     prompt->lastText().contains("不是可以读取的图片"),
                  qPrintable(prompt->lastText()));
         QCOMPARE(fileBytes(target), fileBytes(picture));
         QVERIFY(again.isVisible());

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -488,6 +489,74 @@ private slots:
         second.connect(t.conninfo() + " password='" + qEnvironmentVariable("PGPASSWORD") + "'");
         QVERIFY(!second.location().contains("password"));
         QCOMPARE(second.scalar("select count(*) from T").toInt(), 2);
+    }
+
+    // The server ends the session (a restart, an administrator): the action
+    // that finds out is reported in words and not done, the connection is
+    // made again with the password given at the start, and the next action
+    // works.  A transaction that was open is reported as not saved, and
+    // nothing of it runs on the new connection.
+    void serverReconnects() {
+        if (!TestDatabase::onServer())
+            QSKIP("needs a PostgreSQL server");
+        TestDatabase t;
+        Database db;
+        const QByteArray password = qgetenv("PGPASSWORD");
+        db.connect(t.conninfo(), QString::fromUtf8(password));
+        db.exec("CREATE TABLE R(ID INTEGER, Name VARCHAR(20))");
+        Database admin;
+        t.openSecond(admin);
+        const auto endSession = [&] {
+            const int pid = db.scalar("select pg_backend_pid()").toInt();
+            admin.exec("select pg_terminate_backend(?)", {pid});
+            for (int i = 0; i < 500 && admin.scalar("select count(*) from pg_stat_activity "
+                                                    "where pid = ?",
+                                                    {pid})
+                                               .toInt() > 0;
+                 ++i)
+                QTest::qWait(10);
+        };
+        const auto lost = [](const std::function<void()>& action, const char* says) {
+            try {
+                action();
+            } catch (const DatabaseError& e) {
+                QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(QString::fromUtf8(says)), qPrintable(e.message()));
+                QVERIFY(!e.message().contains("password"));
+                return;
+            }
+            QFAIL("the broken connection went unnoticed");
+        };
+        const QString count = "select count(*) from R where Name <> ?";
+        QCOMPARE(db.scalar(count, {"-"}).toInt(), 0); // prepared on the first session
+
+        // Outside a transaction, with the password only in memory.
+        qunsetenv("PGPASSWORD");
+        endSession();
+        lost([&] { db.scalar(count, {"-"}); }, "刚才的操作没有完成");
+        QCOMPARE(db.scalar(count, {"-"}).toInt(), 0);
+        db.exec("INSERT INTO R VALUES(?, ?)", {1, "after"});
+        QCOMPARE(db.scalar(count, {"-"}).toInt(), 1);
+        qputenv("PGPASSWORD", password);
+
+        // Inside one: nothing of it is written, also not what follows.
+        {
+            Transaction tx(db);
+            db.exec("INSERT INTO R VALUES(?, ?)", {2, "lost"});
+            endSession();
+            lost([&] { db.exec("INSERT INTO R VALUES(?, ?)", {3, "lost"}); }, "没有写入任何内容");
+            lost([&] { db.exec("INSERT INTO R VALUES(?, ?)", {4, "lost"}); }, "没有写入任何内容");
+            lost([&] { Transaction inner(db); }, "没有写入任何内容");
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, tx.commit());
+        }
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.scalar("select count(*) from R where Name = ?", {"lost"}).toInt(), 0);
+        {
+            Transaction tx(db);
+            db.exec("INSERT INTO R VALUES(?, ?)", {5, "saved"});
+            tx.commit();
+        }
+        QCOMPARE(db.scalar(count, {"-"}).toInt(), 2);
     }
 };
 

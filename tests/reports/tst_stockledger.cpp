@@ -40,10 +40,17 @@ QList<QStringList> sheetRows(const QString& path) {
     QString error;
     auto source = XlsxSheetSource::open(path, QStringLiteral("Sheet1"), &error);
     QList<QStringList> out;
-    qint64 line = 0;
-    QStringList cells;
-    while (source && source->nextRow(line, cells))
-        out << cells;
+    int line = 0;
+    SheetCells cells;
+    while (source && source->nextRow(line, cells)) {
+        QStringList row;
+        for (const SheetCell& c : std::as_const(cells)) {
+            while (row.size() < c.column)
+                row << QString();
+            row << c.text;
+        }
+        out << row;
+    }
     return out;
 }
 

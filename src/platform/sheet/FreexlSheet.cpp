@@ -61,6 +61,8 @@ bool FreexlSheet::load(const QString& path, const QString& sheetName) {
             error_ = sheetreaderror::cannotOpen(path);
         else if (rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
             error_ = sheetreaderror::notSpreadsheet();
+        else if (rc == FREEXL_INSUFFICIENT_MEMORY)
+            error_ = sheetreaderror::helperOutOfMemory();
         else
             error_ = sheetreaderror::damaged();
         return false;
@@ -79,9 +81,11 @@ bool FreexlSheet::load(const QString& path, const QString& sheetName) {
                 FREEXL_OK ||
             !name || QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) != 0)
             continue;
-        if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(i)) != FREEXL_OK ||
+        const int selected = freexl_select_active_worksheet(handle_, static_cast<unsigned short>(i));
+        if (selected != FREEXL_OK ||
             freexl_worksheet_dimensions(handle_, &rows_, &columns_) != FREEXL_OK) {
-            error_ = sheetreaderror::damaged();
+            error_ = selected == FREEXL_INSUFFICIENT_MEMORY ? sheetreaderror::helperOutOfMemory()
+                                                           : sheetreaderror::damaged();
             return false;
         }
         index_ = int(i);
@@ -91,11 +95,10 @@ bool FreexlSheet::load(const QString& path, const QString& sheetName) {
     return false;
 }
 
-bool FreexlSheet::nextRow(qint64& line, QStringList& cells) {
+bool FreexlSheet::nextRow(int& line, SheetCells& cells) {
     while (next_ < rows_) {
         const unsigned row = next_++;
         cells.clear();
-        bool any = false;
         for (unsigned short c = 0; c < columns_; ++c) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(handle_, row, c, &cell) != FREEXL_OK) {
@@ -120,11 +123,11 @@ bool FreexlSheet::nextRow(qint64& line, QStringList& cells) {
             default:
                 break;
             }
-            cells << text;
-            any = any || !text.isEmpty();
+            if (!text.isEmpty())
+                cells.append({c, std::move(text)});
         }
-        if (any) {
-            line = qint64(row) + 1;
+        if (!cells.isEmpty()) {
+            line = int(row) + 1;
             return true;
         }
     }

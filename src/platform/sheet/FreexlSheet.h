@@ -18,7 +18,7 @@ public:
     static std::unique_ptr<FreexlSheet> open(const QString& path, const QString& sheetName,
                                              QString* error);
 
-    bool nextRow(qint64& line, QStringList& cells) override;
+    bool nextRow(int& line, SheetCells& cells) override;
     // The sheet's place among the workbook's sheets, from 0.
     int sheetIndex() const { return index_; }
 

@@ -33,6 +33,7 @@ bool SheetReader::open(const QString& path, const QString& sheetName) {
     index_ = std::make_shared<SheetRow::HeaderIndex>();
     error_.clear();
     sheetName_ = sheetName;
+    budget_ = SheetBudget();
 
     switch (kindOf(path)) {
     case Kind::Unreadable:
@@ -42,28 +43,36 @@ bool SheetReader::open(const QString& path, const QString& sheetName) {
         error_ = sheetreaderror::notSpreadsheet();
         return false;
     case Kind::Zip:
-        source_ = XlsxSheetSource::open(path, sheetName, &error_);
+        source_ = XlsxSheetSource::open(path, sheetName, &error_, &budget_);
         break;
     case Kind::Compound:
-        source_ = XlsSheetSource::open(path, sheetName, &error_);
+        source_ = XlsSheetSource::open(path, sheetName, &error_, &budget_);
         break;
     }
     if (!source_)
         return false;
 
-    qint64 line = 0;
-    QStringList cells;
-    if (!source_->nextRow(line, cells)) {
+    int line = 0;
+    if (!source_->nextRow(line, scratch_)) {
         error_ = source_->errorText();
         if (!error_.isEmpty())
             source_.reset();
         return error_.isEmpty();
     }
-    for (int c = 0; c < cells.size(); ++c) {
-        const QString header = cells[c].trimmed();
+    const int columns = scratch_.last().column + 1;
+    if (!budget_.take(qint64(columns) * qint64(sizeof(QString)) + SheetBudget::cost(scratch_))) {
+        error_ = sheetreaderror::tooMuchData(budget_.limit());
+        source_.reset();
+        return false;
+    }
+    headers_.reserve(columns);
+    for (const SheetCell& cell : std::as_const(scratch_)) {
+        while (headers_.size() < cell.column)
+            headers_ << QString();
+        const QString header = cell.text.trimmed();
         headers_ << header;
         if (!header.isEmpty() && !index_->contains(header))
-            index_->insert(header, c);
+            index_->insert(header, cell.column);
     }
     return true;
 }
@@ -84,18 +93,29 @@ bool SheetReader::requireHeaders(const QStringList& needed) {
 bool SheetReader::next(SheetRow& row) {
     if (!source_ || !error_.isEmpty())
         return false;
-    qint64 line = 0;
-    QStringList cells;
-    while (source_->nextRow(line, cells)) {
-        if (cells.size() > headers_.size())
-            cells.resize(headers_.size());
+    int line = 0;
+    while (source_->nextRow(line, scratch_)) {
+        // Cells past the header row's columns are dropped; the row gets a
+        // block of its own just the size of what it keeps.
+        qsizetype kept = 0;
         bool any = false;
-        for (int c = 0; c < cells.size() && !any; ++c)
-            any = !headers_[c].isEmpty() && !cells[c].isEmpty();
+        for (const SheetCell& cell : std::as_const(scratch_)) {
+            if (cell.column >= headers_.size())
+                break;
+            ++kept;
+            any = any || !headers_[cell.column].isEmpty();
+        }
         if (!any)
             continue;
-        while (cells.size() < headers_.size())
-            cells << QString();
+        SheetCells cells;
+        cells.reserve(kept);
+        for (qsizetype i = 0; i < kept; ++i)
+            cells.append(std::move(scratch_[i]));
+        if (!budget_.take(SheetBudget::cost(cells))) {
+            error_ = sheetreaderror::tooMuchData(budget_.limit());
+            source_.reset();
+            return false;
+        }
         row = SheetRow(line, std::move(cells), index_);
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sheet/SheetBudget.h"
 #include "platform/sheet/SheetRow.h"
 
 #include <QList>
@@ -15,7 +16,9 @@ class SheetSource;
 // Data rows come as text keyed by header, so columns may stand in any order
 // and other columns are ignored.  Numbers come in their shortest form
 // ("1.50" -> "1.5"); text keeps its leading zeros; rows without any value are
-// skipped.
+// skipped.  A row keeps only its cells with a value under the header row's
+// columns, and what the rows handed out take is counted in a SheetBudget:
+// no file makes the reading take more memory than that bound.
 //
 //   SheetReader reader;
 //   if (!reader.open(path) || !reader.requireHeaders({"物品编码", "单价"}))
@@ -50,9 +53,11 @@ public:
                                                   const QString& sheetName = defaultSheet());
 
 private:
+    SheetBudget budget_; // before the source, which counts in it
     std::unique_ptr<SheetSource> source_;
     QString sheetName_;
     QStringList headers_;
     std::shared_ptr<SheetRow::HeaderIndex> index_;
     QString error_;
+    SheetCells scratch_; // the row being read
 };

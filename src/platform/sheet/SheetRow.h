@@ -1,28 +1,33 @@
 #pragma once
 
+#include "platform/sheet/SheetCell.h"
+
 #include <QHash>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
-// One data row of a read sheet: its cells as text, found by header.
+// One data row of a read sheet: its cells as text, found by header.  Only
+// the cells that have a value are kept.
 class SheetRow {
 public:
     using HeaderIndex = QHash<QString, int>;
 
     SheetRow() = default;
-    SheetRow(qint64 line, QStringList cells, std::shared_ptr<const HeaderIndex> index)
+    // cells in column order, each column once.
+    SheetRow(int line, SheetCells cells, std::shared_ptr<const HeaderIndex> index)
         : line_(line), cells_(std::move(cells)), index_(std::move(index)) {}
 
     // Row number in the sheet, 1 being its first row (the header row).
-    qint64 line() const { return line_; }
+    int line() const { return line_; }
     // The cell under the header; empty when the cell or the header is missing.
     QString value(const QString& header) const;
-    // Cells in the order of SheetReader::headers().
-    const QStringList& cells() const { return cells_; }
+    // The cell in the column (A = 0, in the order of SheetReader::headers()).
+    QString cell(int column) const;
+    // The cells that have a value, in column order.
+    const SheetCells& cells() const { return cells_; }
 
 private:
-    qint64 line_ = 0;
-    QStringList cells_;
+    int line_ = 0;
+    SheetCells cells_;
     std::shared_ptr<const HeaderIndex> index_;
 };

@@ -3,6 +3,7 @@
 #include "platform/sheet/SheetReadError.h"
 #include "platform/sheet/XlsHelperProtocol.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -40,8 +41,10 @@ void XlsSheetSource::setHelperPath(const QString& path) {
 }
 
 std::unique_ptr<XlsSheetSource> XlsSheetSource::open(const QString& path, const QString& sheetName,
-                                                     QString* error) {
+                                                     QString* error, SheetBudget* budget) {
     std::unique_ptr<XlsSheetSource> source(new XlsSheetSource);
+    if (budget)
+        source->budget_ = budget;
     if (!source->load(path, sheetName)) {
         if (error)
             *error = source->error_;
@@ -78,10 +81,10 @@ bool XlsSheetSource::load(const QString& path, const QString& sheetName) {
         return false;
     }
 
-    QByteArray output;
+    QByteArray pending;
     QDeadlineTimer deadline(qint64(limit.seconds) * 1000);
     bool tooLong = false;
-    bool tooMuch = false;
+    bool stopped = false;
     while (process.state() != QProcess::NotRunning) {
         if (deadline.hasExpired()) {
             tooLong = true;
@@ -91,63 +94,104 @@ bool XlsSheetSource::load(const QString& path, const QString& sheetName) {
         // A child that closed its output but lives on is waited for, not polled.
         if (!process.waitForReadyRead(step) && process.state() != QProcess::NotRunning)
             process.waitForFinished(qMin(step, 100));
-        output += process.readAllStandardOutput();
-        if (output.size() > limit.outputBytes) {
-            tooMuch = true;
+        pending += process.readAllStandardOutput();
+        if (!decode(pending)) {
+            stopped = true;
             break;
         }
     }
-    if (tooLong || tooMuch) {
+    if (tooLong || stopped) {
         process.kill();
         process.waitForFinished();
-        error_ = tooLong ? sheetreaderror::tooSlow(limit.seconds) : sheetreaderror::damaged();
-        return false;
+        if (tooLong)
+            error_ = sheetreaderror::tooSlow(limit.seconds);
+        return error_.isEmpty();
     }
-    output += process.readAllStandardOutput();
+    pending += process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit) {
         // Killed by a signal: a crash on the file or past a limit.
         error_ = sheetreaderror::damaged();
         return false;
     }
-
-    QDataStream in(output);
-    in.setVersion(XlsHelperProtocol::streamVersion);
-    QString openError;
-    in >> openError;
-    if (in.status() != QDataStream::Ok) {
+    if (!decode(pending))
+        return error_.isEmpty();
+    if (stage_ == Stage::Opening) {
         error_ = sheetreaderror::damaged();
         return false;
     }
-    if (!openError.isEmpty()) {
-        error_ = openError;
-        return false;
-    }
-    for (;;) {
-        qint32 line = 0;
-        in >> line;
-        if (in.status() != QDataStream::Ok) {
-            // The helper ended before saying it was done.
-            endError_ = sheetreaderror::damaged();
-            break;
-        }
-        if (line == XlsHelperProtocol::endOfRows) {
-            in >> endError_;
-            break;
-        }
-        Row row{line, {}};
-        in >> row.cells;
-        rows_ << row;
-    }
-    if (in.status() != QDataStream::Ok || process.exitCode() != 0)
+    // The helper ended before saying it was done, or said it failed.
+    if (stage_ != Stage::Done || process.exitCode() != 0)
         endError_ = sheetreaderror::damaged();
     return true;
 }
 
-bool XlsSheetSource::nextRow(qint64& line, QStringList& cells) {
+bool XlsSheetSource::decode(QByteArray& pending) {
+    QBuffer buffer(&pending);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(XlsHelperProtocol::streamVersion);
+    bool more = true;
+    while (more && stage_ != Stage::Done) {
+        in.startTransaction();
+        if (stage_ == Stage::Opening) {
+            QString openError;
+            in >> openError;
+            if (!(more = in.commitTransaction()))
+                break;
+            if (!openError.isEmpty()) {
+                error_ = openError;
+                return false;
+            }
+            stage_ = Stage::Rows;
+            continue;
+        }
+        qint32 line = 0;
+        in >> line;
+        if (line == XlsHelperProtocol::endOfRows) {
+            in >> endError_;
+            if ((more = in.commitTransaction()))
+                stage_ = Stage::Done;
+            continue;
+        }
+        qint32 count = 0;
+        in >> count;
+        // An .xls sheet has at most 65536 rows and 256 columns.
+        if (in.status() == QDataStream::Ok && (line < 0 || count < 0 || count > 65536)) {
+            in.abortTransaction();
+            endError_ = sheetreaderror::damaged();
+            return false;
+        }
+        Row row{line, {}, 0};
+        for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            qint32 column = 0;
+            QString text;
+            in >> column >> text;
+            row.cells.append({column, std::move(text)});
+        }
+        if (!(more = in.commitTransaction()))
+            break;
+        row.cost = SheetBudget::cost(row.cells);
+        if (!budget_->take(row.cost)) {
+            endError_ = sheetreaderror::tooMuchData(budget_->limit());
+            return false;
+        }
+        rows_ << std::move(row);
+    }
+    pending.remove(0, buffer.pos());
+    if (pending.size() > limits().pendingBytes) {
+        endError_ = sheetreaderror::damaged();
+        return false;
+    }
+    return true;
+}
+
+bool XlsSheetSource::nextRow(int& line, SheetCells& cells) {
     if (next_ < rows_.size()) {
         Row& row = rows_[next_++];
         line = row.line;
         cells = std::move(row.cells);
+        // Handed on: whoever keeps it counts it now.
+        budget_->give(row.cost);
         return true;
     }
     error_ = endError_;

@@ -2,35 +2,30 @@
 
 #include "platform/sheet/CellText.h"
 #include "platform/sheet/SheetReadError.h"
-#include "platform/sheet/ZipEntryDevice.h"
 
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <utility>
 
 #include <zip.h>
 
 namespace {
 
-using Entry = ZipEntryDevice::Status;
+using Status = XmlPart::Status;
 
-// Far past any spreadsheet program's last row, and far enough from the end
-// of qint64 that counting on never overflows.
-constexpr qint64 maxRowNumber = qint64(1) << 40;
-
-// Parses one part with parse(xml) as it is unpacked.  parse returns Ok,
-// Missing (not the part expected) or Damaged; a read failure of the entry
-// (damaged or past the limit) wins over what the parser saw.
+// Parses one part with parse(part) as it is unpacked.  parse returns Ok,
+// Missing (not the part expected) or Damaged; a failure of the part itself
+// (damaged, past a bound) wins over what the parser saw.
 template <typename Parse>
-Entry parsePart(zip_t* zip, const QString& name, qint64 limit, Parse parse) {
-    ZipEntryDevice device;
-    const Entry opened = device.open(zip, name, limit);
-    if (opened != Entry::Ok)
+Status parsePart(zip_t* zip, const QString& name, const XmlPart::Bounds& bounds, Parse parse) {
+    XmlPart part;
+    const Status opened = part.open(zip, name, bounds);
+    if (opened != Status::Ok)
         return opened;
-    QXmlStreamReader xml(&device);
-    const Entry parsed = parse(xml);
-    if (device.status() != Entry::Ok)
-        return device.status();
+    const Status parsed = parse(part);
+    if (part.status() != Status::Ok)
+        return part.status();
     return parsed;
 }
 
@@ -66,17 +61,17 @@ struct Relationship {
     QString target;
 };
 
-Entry parseRelationships(QXmlStreamReader& xml, QHash<QString, Relationship>& out) {
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement &&
-            xml.name() == QLatin1String("Relationship")) {
+Status parseRelationships(XmlPart& xml, QHash<QString, Relationship>& out) {
+    while (xml.next()) {
+        if (xml.token() == QXmlStreamReader::StartElement &&
+            xml.tag() == QLatin1String("Relationship")) {
             const auto a = xml.attributes();
             out.insert(a.value(QLatin1String("Id")).toString(),
                        {a.value(QLatin1String("Type")).toString(),
                         a.value(QLatin1String("Target")).toString()});
         }
     }
-    return xml.hasError() ? Entry::Damaged : Entry::Ok;
+    return Status::Ok;
 }
 
 bool typeIs(const Relationship& r, QLatin1String kind) {
@@ -88,20 +83,19 @@ struct SheetEntry {
     QString relationId;
 };
 
-// Ok, Missing when the part is no workbook (another kind of office file),
-// Damaged when it is not well-formed.
-Entry parseWorkbook(QXmlStreamReader& xml, QList<SheetEntry>& sheets, bool& date1904) {
+// Ok, Missing when the part is no workbook (another kind of office file).
+Status parseWorkbook(XmlPart& xml, QList<SheetEntry>& sheets, bool& date1904) {
     bool root = true;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    while (xml.next()) {
+        if (xml.token() != QXmlStreamReader::StartElement)
             continue;
-        if (std::exchange(root, false) && xml.name() != QLatin1String("workbook"))
-            return Entry::Missing;
+        if (std::exchange(root, false) && xml.tag() != QLatin1String("workbook"))
+            return Status::Missing;
         const auto a = xml.attributes();
-        if (xml.name() == QLatin1String("workbookPr")) {
+        if (xml.tag() == QLatin1String("workbookPr")) {
             const auto v = a.value(QLatin1String("date1904"));
             date1904 = v == QLatin1String("1") || v == QLatin1String("true");
-        } else if (xml.name() == QLatin1String("sheet")) {
+        } else if (xml.tag() == QLatin1String("sheet")) {
             SheetEntry sheet;
             sheet.name = a.value(QLatin1String("name")).toString();
             // The relationship id is "r:id" in whichever namespace the file uses.
@@ -111,45 +105,57 @@ Entry parseWorkbook(QXmlStreamReader& xml, QList<SheetEntry>& sheets, bool& date
             sheets << sheet;
         }
     }
-    return xml.hasError() ? Entry::Damaged : root ? Entry::Missing : Entry::Ok;
+    return root ? Status::Missing : Status::Ok;
 }
 
-// Text of <t> elements, leaving out phonetic runs (<rPh>).
-QString readRichText(QXmlStreamReader& xml, QLatin1String end) {
+// Text of <t> elements, leaving out phonetic runs (<rPh>); at most maxChars
+// of it, else the part fails as TextTooLong.
+QString readRichText(XmlPart& xml, QLatin1String end, int maxChars) {
     QString text;
     int phonetic = 0;
     bool inText = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+    while (xml.next()) {
+        const auto token = xml.token();
         if (token == QXmlStreamReader::StartElement) {
-            if (xml.name() == QLatin1String("rPh"))
+            if (xml.tag() == QLatin1String("rPh"))
                 ++phonetic;
-            else if (xml.name() == QLatin1String("t"))
+            else if (xml.tag() == QLatin1String("t"))
                 inText = phonetic == 0;
         } else if (token == QXmlStreamReader::EndElement) {
-            if (xml.name() == QLatin1String("rPh"))
+            if (xml.tag() == QLatin1String("rPh"))
                 --phonetic;
-            else if (xml.name() == QLatin1String("t"))
+            else if (xml.tag() == QLatin1String("t"))
                 inText = false;
-            else if (xml.name() == end)
+            else if (xml.tag() == end)
                 break;
         } else if (token == QXmlStreamReader::Characters && inText) {
+            if (text.size() + xml.text().size() > maxChars) {
+                xml.fail(Status::TextTooLong);
+                return QString();
+            }
             text += xml.text();
         }
     }
     return CellText::unescape(text);
 }
 
-// Missing stands for "more strings than the limit".
-Entry parseSharedStrings(QXmlStreamReader& xml, QStringList& out, qint64 limit) {
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
+// Missing stands for "more strings than the limit"; the strings held are
+// counted in the budget (Damaged with *overBudget set when they do not fit).
+Status parseSharedStrings(XmlPart& xml, QStringList& out, qint64 limit, int maxChars,
+                          SheetBudget& budget, bool* overBudget) {
+    while (xml.next()) {
+        if (xml.token() == QXmlStreamReader::StartElement && xml.tag() == QLatin1String("si")) {
             if (out.size() >= limit)
-                return Entry::Missing;
-            out << readRichText(xml, QLatin1String("si"));
+                return Status::Missing;
+            QString text = readRichText(xml, QLatin1String("si"), maxChars);
+            if (!budget.take(qint64(sizeof(QString)) + SheetBudget::cost(text))) {
+                *overBudget = true;
+                return Status::Damaged;
+            }
+            out << std::move(text);
         }
     }
-    return xml.hasError() ? Entry::Damaged : Entry::Ok;
+    return Status::Ok;
 }
 
 // A number format shows a date or time when it has date or time letters
@@ -190,28 +196,28 @@ bool builtInDate(int id) {
            (id >= 50 && id <= 58);
 }
 
-Entry parseStyles(QXmlStreamReader& xml, QVector<bool>& dateStyles) {
+Status parseStyles(XmlPart& xml, QVector<bool>& dateStyles) {
     QHash<int, bool> custom;
     bool inCellXfs = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+    while (xml.next()) {
+        const auto token = xml.token();
         if (token == QXmlStreamReader::StartElement) {
             const auto a = xml.attributes();
-            if (xml.name() == QLatin1String("numFmt")) {
+            if (xml.tag() == QLatin1String("numFmt")) {
                 custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
                               isDateFormat(a.value(QLatin1String("formatCode")).toString()));
-            } else if (xml.name() == QLatin1String("cellXfs")) {
+            } else if (xml.tag() == QLatin1String("cellXfs")) {
                 inCellXfs = true;
-            } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
+            } else if (inCellXfs && xml.tag() == QLatin1String("xf")) {
                 const int id = a.value(QLatin1String("numFmtId")).toInt();
                 dateStyles << custom.value(id, builtInDate(id));
             }
         } else if (token == QXmlStreamReader::EndElement &&
-                   xml.name() == QLatin1String("cellXfs")) {
+                   xml.tag() == QLatin1String("cellXfs")) {
             inCellXfs = false;
         }
     }
-    return xml.hasError() ? Entry::Damaged : Entry::Ok;
+    return Status::Ok;
 }
 
 // "AB12" -> 27; -1 when there are no letters.
@@ -230,11 +236,11 @@ int columnOf(QStringView ref) {
 }
 
 constexpr int MaxColumns = 16384;
+constexpr int MaxRows = 1048576;
 
 } // namespace
 
 XlsxSheetSource::~XlsxSheetSource() {
-    xml_.setDevice(nullptr);
     sheet_.close();
     if (zip_)
         zip_discard(zip_);
@@ -246,14 +252,41 @@ XlsxSheetSource::Limits& XlsxSheetSource::limits() {
 }
 
 std::unique_ptr<XlsxSheetSource> XlsxSheetSource::open(const QString& path,
-                                                       const QString& sheetName, QString* error) {
+                                                       const QString& sheetName, QString* error,
+                                                       SheetBudget* budget) {
     std::unique_ptr<XlsxSheetSource> source(new XlsxSheetSource);
+    if (budget)
+        source->budget_ = budget;
     if (!source->load(path, sheetName)) {
         if (error)
             *error = source->error_;
         return nullptr;
     }
     return source;
+}
+
+bool XlsxSheetSource::fail(Status status, const QString& part, const XmlPart::Bounds& b) {
+    switch (status) {
+    case Status::TooLarge:
+        error_ = sheetreaderror::partTooLarge(part, b.bytes);
+        break;
+    case Status::TooDeep:
+        error_ = sheetreaderror::tooDeep(part, b.depth);
+        break;
+    case Status::PieceTooLarge:
+        error_ = sheetreaderror::pieceTooLarge(part, b.pieceBytes);
+        break;
+    case Status::TextTooLong:
+        error_ = sheetreaderror::textTooLong(part, limits().cellChars);
+        break;
+    case Status::Missing:
+        error_ = sheetreaderror::notSpreadsheet();
+        break;
+    default:
+        error_ = sheetreaderror::damaged();
+        break;
+    }
+    return false;
 }
 
 bool XlsxSheetSource::load(const QString& path, const QString& sheetName) {
@@ -265,44 +298,40 @@ bool XlsxSheetSource::load(const QString& path, const QString& sheetName) {
         return false;
     }
     const Limits& limit = limits();
-    QString failedPart;
-    qint64 failedLimit = 0;
-    const auto fail = [&](Entry e) {
-        if (e == Entry::TooLarge)
-            error_ = sheetreaderror::partTooLarge(failedPart, failedLimit);
-        else
-            error_ =
-                e == Entry::Damaged ? sheetreaderror::damaged() : sheetreaderror::notSpreadsheet();
-        return false;
+    const auto bounds = [&](qint64 bytes) {
+        return XmlPart::Bounds{bytes, limit.depth, limit.pieceBytes};
+    };
+    const auto failed = [&](const QString& part, qint64 bytes, Status e) {
+        return fail(e, part, bounds(bytes));
     };
     const auto parse = [&](const QString& part, qint64 bytes, auto parser) {
-        failedPart = part;
-        failedLimit = bytes;
-        return parsePart(zip_, part, bytes, parser);
+        return parsePart(zip_, part, bounds(bytes), parser);
     };
 
     // Package -> workbook part.
     QString workbookPart = QStringLiteral("xl/workbook.xml");
     QHash<QString, Relationship> rels;
-    Entry e = parse(QStringLiteral("_rels/.rels"), limit.otherBytes,
-                    [&](QXmlStreamReader& xml) { return parseRelationships(xml, rels); });
-    if (e == Entry::Damaged || e == Entry::TooLarge)
-        return fail(e);
+    const QString packageRels = QStringLiteral("_rels/.rels");
+    Status e = parse(packageRels, limit.otherBytes,
+                     [&](XmlPart& xml) { return parseRelationships(xml, rels); });
+    if (e != Status::Ok && e != Status::Missing)
+        return failed(packageRels, limit.otherBytes, e);
     for (const Relationship& r : std::as_const(rels))
         if (typeIs(r, QLatin1String("officeDocument")))
             workbookPart = resolve(QString(), r.target);
 
     QList<SheetEntry> sheets;
     e = parse(workbookPart, limit.otherBytes,
-              [&](QXmlStreamReader& xml) { return parseWorkbook(xml, sheets, date1904_); });
-    if (e != Entry::Ok)
-        return fail(e);
+              [&](XmlPart& xml) { return parseWorkbook(xml, sheets, date1904_); });
+    if (e != Status::Ok)
+        return failed(workbookPart, limit.otherBytes, e);
 
     rels.clear();
-    e = parse(relsOf(workbookPart), limit.otherBytes,
-              [&](QXmlStreamReader& xml) { return parseRelationships(xml, rels); });
-    if (e != Entry::Ok)
-        return fail(e == Entry::Missing ? Entry::Damaged : e);
+    const QString workbookRels = relsOf(workbookPart);
+    e = parse(workbookRels, limit.otherBytes,
+              [&](XmlPart& xml) { return parseRelationships(xml, rels); });
+    if (e != Status::Ok)
+        return failed(workbookRels, limit.otherBytes, e == Status::Missing ? Status::Damaged : e);
 
     const QString base = dirOf(workbookPart);
     QString sheetPart;
@@ -320,48 +349,45 @@ bool XlsxSheetSource::load(const QString& path, const QString& sheetName) {
     }
 
     for (const Relationship& r : std::as_const(rels)) {
+        const QString part = resolve(base, r.target);
+        qint64 bytes = limit.otherBytes;
         if (typeIs(r, QLatin1String("sharedStrings"))) {
+            bytes = limit.stringsBytes;
             bool tooMany = false;
-            e = parse(resolve(base, r.target), limit.stringsBytes, [&](QXmlStreamReader& xml) {
-                const Entry parsed = parseSharedStrings(xml, sharedStrings_, limit.strings);
-                tooMany = parsed == Entry::Missing;
-                return tooMany ? Entry::Damaged : parsed;
+            bool overBudget = false;
+            e = parse(part, bytes, [&](XmlPart& xml) {
+                const Status parsed = parseSharedStrings(xml, sharedStrings_, limit.strings,
+                                                         limit.cellChars, *budget_, &overBudget);
+                tooMany = parsed == Status::Missing;
+                return tooMany ? Status::Damaged : parsed;
             });
-            if (tooMany && e == Entry::Damaged) {
+            if ((tooMany || overBudget) && e == Status::Damaged) {
                 sharedStrings_.clear();
-                error_ = sheetreaderror::tooManyStrings(limit.strings);
+                error_ = tooMany ? sheetreaderror::tooManyStrings(limit.strings)
+                                 : sheetreaderror::tooMuchData(budget_->limit());
                 return false;
             }
         } else if (typeIs(r, QLatin1String("styles"))) {
-            e = parse(resolve(base, r.target), limit.otherBytes,
-                      [&](QXmlStreamReader& xml) { return parseStyles(xml, dateStyles_); });
+            e = parse(part, bytes, [&](XmlPart& xml) { return parseStyles(xml, dateStyles_); });
         } else {
             continue;
         }
-        if (e != Entry::Ok && e != Entry::Missing)
-            return fail(e);
+        if (e != Status::Ok && e != Status::Missing)
+            return failed(part, bytes, e);
     }
 
-    sheetPart_ = sheetPart;
     sheetName_ = sheetName;
-    e = sheet_.open(zip_, sheetPart, limit.sheetBytes);
-    if (e != Entry::Ok) {
-        failedPart = sheetPart;
-        failedLimit = limit.sheetBytes;
-        return fail(e == Entry::Missing ? Entry::Damaged : e);
-    }
-    xml_.setDevice(&sheet_);
+    e = sheet_.open(zip_, sheetPart, bounds(limit.sheetBytes));
+    if (e != Status::Ok)
+        return failed(sheetPart, limit.sheetBytes, e == Status::Missing ? Status::Damaged : e);
     return true;
 }
 
 bool XlsxSheetSource::readToken() {
-    xml_.readNext();
-    if (!xml_.hasError())
-        return !xml_.atEnd();
-    if (sheet_.status() == Entry::TooLarge)
-        error_ = sheetreaderror::partTooLarge(sheetPart_, limits().sheetBytes);
-    else
-        error_ = sheetreaderror::damaged();
+    if (sheet_.next())
+        return true;
+    if (sheet_.status() != Status::Ok)
+        fail(sheet_.status(), sheet_.name(), sheet_.bounds());
     return false;
 }
 
@@ -394,38 +420,60 @@ QString XlsxSheetSource::cellValue(const QString& type, int style, const QString
     return CellText::number(value);
 }
 
-bool XlsxSheetSource::nextRow(qint64& line, QStringList& cells) {
+// Cells that came out of column order are put in order; of a column given
+// twice the last one counts.
+bool XlsxSheetSource::endRow(SheetCells& cells, bool unordered) {
+    if (unordered) {
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const SheetCell& a, const SheetCell& b) { return a.column < b.column; });
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (kept > 0 && cells[kept - 1].column == cells[i].column)
+                --kept;
+            cells[kept++] = std::move(cells[i]);
+        }
+        cells.resize(kept);
+    }
+    return !cells.isEmpty();
+}
+
+bool XlsxSheetSource::nextRow(int& line, SheetCells& cells) {
     if (sheetEnded_ || !error_.isEmpty())
         return false;
-    qint64 row = 0;
+    const Limits& limit = limits();
+    int row = 0;
     int column = -1;
     QString type;
     int style = 0;
     QString raw;
     bool capture = false;
     bool inCell = false;
-    bool anyValue = false;
+    bool unordered = false;
+    qint64 rowCost = 0;
     int phonetic = 0;
     while (readToken()) {
-        const auto token = xml_.tokenType();
+        const auto token = sheet_.token();
         if (token == QXmlStreamReader::StartElement) {
-            const QStringView name = xml_.name();
+            const QStringView name = sheet_.tag();
             if (name == QLatin1String("row")) {
                 bool ok = false;
-                const qint64 r = xml_.attributes().value(QLatin1String("r")).toLongLong(&ok);
-                // A number past any real sheet is as good as none: counting
-                // on from it must not overflow.
-                row = ok && r > lastRow_ && r <= maxRowNumber ? r : lastRow_ + 1;
+                const int r = sheet_.attributes().value(QLatin1String("r")).toInt(&ok);
+                row = ok && r > lastRow_ ? r : lastRow_ + 1;
+                if (row > MaxRows) {
+                    error_ = sheetreaderror::damaged();
+                    return false;
+                }
                 lastRow_ = row;
                 cells.clear();
                 column = -1;
-                anyValue = false;
+                unordered = false;
+                rowCost = 0;
             } else if (name == QLatin1String("c")) {
-                if (++cellCount_ > limits().cells) {
-                    error_ = sheetreaderror::tooManyCells(sheetName_, limits().cells);
+                if (++cellCount_ > limit.cells) {
+                    error_ = sheetreaderror::tooManyCells(sheetName_, limit.cells);
                     return false;
                 }
-                const auto a = xml_.attributes();
+                const auto a = sheet_.attributes();
                 const int c = columnOf(a.value(QLatin1String("r")));
                 column = c >= 0 ? c : column + 1;
                 type = a.value(QLatin1String("t")).toString();
@@ -439,10 +487,16 @@ bool XlsxSheetSource::nextRow(qint64& line, QStringList& cells) {
                 ++phonetic;
             }
         } else if (token == QXmlStreamReader::Characters) {
-            if (capture)
-                raw += xml_.text();
+            if (capture) {
+                // Escapes (_x0009_) only ever shorten the text.
+                if (raw.size() + sheet_.text().size() > limit.cellChars) {
+                    error_ = sheetreaderror::cellTooLong(sheetName_, row, limit.cellChars);
+                    return false;
+                }
+                raw += sheet_.text();
+            }
         } else if (token == QXmlStreamReader::EndElement) {
-            const QStringView name = xml_.name();
+            const QStringView name = sheet_.tag();
             if (name == QLatin1String("v") || name == QLatin1String("t")) {
                 capture = false;
             } else if (name == QLatin1String("rPh")) {
@@ -450,16 +504,20 @@ bool XlsxSheetSource::nextRow(qint64& line, QStringList& cells) {
             } else if (name == QLatin1String("c")) {
                 inCell = false;
                 if (column >= 0 && column < MaxColumns) {
-                    const QString value = cellValue(type, style, raw);
+                    QString value = cellValue(type, style, raw);
                     if (!value.isEmpty()) {
-                        while (cells.size() <= column)
-                            cells << QString();
-                        cells[column] = value;
-                        anyValue = true;
+                        // The row being read counts too, before anyone keeps it.
+                        rowCost += qint64(sizeof(SheetCell)) + SheetBudget::cost(value);
+                        if (!budget_->fits(rowCost)) {
+                            error_ = sheetreaderror::tooMuchData(budget_->limit());
+                            return false;
+                        }
+                        unordered = unordered || (!cells.isEmpty() && cells.last().column >= column);
+                        cells.append({column, std::move(value)});
                     }
                 }
             } else if (name == QLatin1String("row")) {
-                if (anyValue) {
+                if (endRow(cells, unordered)) {
                     line = row;
                     return true;
                 }

@@ -10,6 +10,8 @@ ZipEntryDevice::Status ZipEntryDevice::open(zip_t* zip, const QString& name, qin
     close();
     limit_ = limit;
     unpacked_ = 0;
+    pieceLimit_ = 0;
+    pieceRead_ = 0;
     const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0)
         return status_ = Status::Missing;
@@ -40,15 +42,23 @@ void ZipEntryDevice::close() {
 qint64 ZipEntryDevice::readData(char* data, qint64 maxSize) {
     if (!file_ || status_ != Status::Ok)
         return -1;
-    const qint64 room = limit_ - unpacked_ + 1; // one byte more shows the excess
+    // One byte more than either limit shows the excess.
+    qint64 room = limit_ - unpacked_ + 1;
+    if (pieceLimit_ > 0)
+        room = qMin(room, pieceLimit_ - pieceRead_ + 1);
     const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(qMin(maxSize, room)));
     if (n < 0) {
         status_ = Status::Damaged;
         return -1;
     }
     unpacked_ += n;
+    pieceRead_ += n;
     if (unpacked_ > limit_) {
         status_ = Status::TooLarge;
+        return -1;
+    }
+    if (pieceLimit_ > 0 && pieceRead_ > pieceLimit_) {
+        status_ = Status::PieceTooLarge;
         return -1;
     }
     return n;

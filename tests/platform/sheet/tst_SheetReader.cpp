@@ -81,41 +81,16 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 // An .xlsx whose shared strings unpack to more than bytes, from a few
 // hundred kilobytes of file.
 bool writeStringsBomb(const QString& file, qint64 bytes) {
-    zip_t* zip = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
-    if (!zip)
-        return false;
-    static QList<QByteArray> keep;
-    keep.clear();
-    const auto add = [&](const char* name, QByteArray body) {
-        keep << body;
-        zip_file_add(
-            zip, name,
-            zip_source_buffer(zip, keep.last().constData(), zip_uint64_t(keep.last().size()), 0),
-            0);
-    };
-    add("_rels/.rels",
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-        "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
-    add("xl/workbook.xml",
-        "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-        "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-    add("xl/_rels/workbook.xml.rels",
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-        "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-        "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>");
-    add("xl/worksheets/sheet1.xml",
-        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>"
-        "</worksheet>");
     const QByteArray item = "<si><t>物品名称物品名称</t></si>";
     QByteArray strings = "<sst>";
     strings.reserve(bytes + item.size() * 2);
     while (strings.size() <= bytes)
         strings += item;
-    add("xl/sharedStrings.xml", strings + "</sst>");
-    return zip_close(zip) == 0;
+    return fixtures::writePackage(
+        file,
+        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>"
+        "</worksheet>",
+        strings + "</sst>");
 }
 
 class TestSheetReader : public QObject {
@@ -322,8 +297,11 @@ private slots:
         const auto rows = SheetReader::readAll(file, {"是否在用"}, &error);
         QVERIFY2(rows, qPrintable(error));
         QCOMPARE(rows->size(), 2);
-        QCOMPARE(rows->at(0).cells(), (QStringList{"A-1", "TRUE", "1"}));
-        QCOMPARE(rows->at(1).cells(), (QStringList{"A-2", "FALSE", "0"}));
+        const auto texts = [](const SheetRow& row) {
+            return QStringList{row.cell(0), row.cell(1), row.cell(2)};
+        };
+        QCOMPARE(texts(rows->at(0)), (QStringList{"A-1", "TRUE", "1"}));
+        QCOMPARE(texts(rows->at(1)), (QStringList{"A-2", "FALSE", "0"}));
     }
 
     // The helper that reads .xls files may hang or crash on a strange file;
