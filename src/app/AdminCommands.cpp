@@ -145,14 +145,19 @@ int check(Startup& startup, const QString& dir) {
         return failed;
     Database db;
     QStringList problems;
+    QStringList lines;
     QList<StockDisagreement> stock;
     try {
         db.open(Startup::databasePath(), folderKey());
         problems = DatabaseBackup::integrityProblems(db);
-        if (problems.isEmpty())
+        if (problems.isEmpty()) {
             stock = StockLedgerCheck::run(db);
+            lines = StockLedgerCheck::lineProblems(db);
+        }
         for (const QString& p : std::as_const(problems))
             complain(QStringLiteral("完整性检查：") + p);
+        for (const QString& p : std::as_const(lines))
+            complain(QStringLiteral("单据明细：") + p);
         for (const StockDisagreement& d : std::as_const(stock)) {
             const QString last = d.hasLedger ? figure(d.lastLedgerStock) : QStringLiteral("无");
             complain(
@@ -170,9 +175,10 @@ int check(Startup& startup, const QString& dir) {
     } catch (const DatabaseError& e) {
         return complain(QStringLiteral("检查没有完成：") + e.message());
     }
-    if (!problems.isEmpty() || !stock.isEmpty())
-        return complain(QStringLiteral("检查发现 %1 个问题。").arg(problems.size() + stock.size()));
-    say(QStringLiteral("检查通过：数据库完整，库存与出入库流水一致。"));
+    const qsizetype found = problems.size() + lines.size() + stock.size();
+    if (found > 0)
+        return complain(QStringLiteral("检查发现 %1 个问题。").arg(found));
+    say(QStringLiteral("检查通过：数据库完整，库存与出入库流水一致，单据明细的数量都大于 0。"));
     return ok;
 }
 

@@ -8,11 +8,15 @@ struct DocumentKind;
 // is one transaction on the shared connection: stock and ledger are reversed
 // and booked again together with the row's own change, or nothing is
 // written.  Nothing is removed: deletion marks the row (theDel = 1).
+// A correction that would leave stock below zero is refused unless negative
+// stock is allowed (RunDefaults::theFKC), like a save.
 // Engine failures throw DatabaseError; a refusal of the input throws
 // std::invalid_argument with the text for the user.
 namespace DocumentCorrection {
 
-// A line as its query window lists it.
+// A line as its query window lists it.  The corrections read only its `id`:
+// item, warehouses, quantity and links are taken from the stored row, so a
+// list that shows fewer columns, or one gone stale, cannot mislead them.
 struct Line {
     qint64 id = 0;  // the line's own key
     qint64 aid = 0; // item
@@ -31,15 +35,21 @@ QString adjustmentText(const DocumentKind& kind);
 // Undeleted lines of the document.
 int lineCount(const DocumentKind& kind, const QString& number);
 // Marks the header deleted.  Refused (std::invalid_argument) while it has
-// undeleted lines: they are deleted one by one first.
+// undeleted lines: they are deleted first (deleteDocument does both).
 void deleteHeader(const DocumentKind& kind, const QString& number);
+// Deletes the document whole: every undeleted line reversed exactly as
+// deleteLine would, then the header, in one transaction.  Returns how many
+// lines were deleted.
+int deleteDocument(const DocumentKind& kind, const QString& number);
 // Marks the line deleted and reverses what it did to stock (both warehouses
 // of a transfer), with a ledger row per warehouse; a return-in line also
-// lowers the returned quantity of the line it returned.
+// lowers the returned quantity of the line it returned, a line made from a
+// request the request's converted quantity.
 void deleteLine(const DocumentKind& kind, const Line& line);
-// Sets a line's quantity: the old quantity reversed and the new one booked,
-// a ledger row each.  Kinds that move stock through one warehouse, and
-// requests (no stock).  The same quantity writes nothing.
+// Sets a line's quantity (above zero): the old quantity reversed and the new
+// one booked, a ledger row each (a transfer: in both warehouses).  A return
+// moves the returned quantity of its borrow or requisition line by the
+// difference.  The same quantity writes nothing.
 void changeCount(const DocumentKind& kind, const Line& line, double newCount);
 // Overwrites a stock quantity (the stock list): one ledger row "库存调整" with
 // the difference, none when there is no difference.

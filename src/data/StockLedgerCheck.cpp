@@ -1,6 +1,8 @@
 #include "data/StockLedgerCheck.h"
 
 #include "data/Database.h"
+#include "data/DocumentKind.h"
+#include "data/NumberText.h"
 
 #include <QMap>
 #include <QPair>
@@ -45,6 +47,23 @@ QList<StockDisagreement> StockLedgerCheck::run(Database& db) {
                         (!d.hasLedger || same(d.lastLedgerStock, d.stock));
         if (!ok)
             out.append(d);
+    }
+    return out;
+}
+
+QStringList StockLedgerCheck::lineProblems(Database& db) {
+    QStringList out;
+    for (const DocumentKind& k : DocumentKind::all()) {
+        const RowSet bad = db.query(
+            QStringLiteral("SELECT ID, theNum, theCount FROM %1 WHERE theDel=0 "
+                           "AND (theCount IS NULL OR theCount <= 0) ORDER BY ID")
+                .arg(k.lines()));
+        for (int r = 0; r < bad.count(); ++r)
+            out << QStringLiteral("%1 %2 的明细（ID %3）数量为 %4，不大于 0")
+                       .arg(k.caption, bad.text(r, "theNum"), bad.text(r, "ID"),
+                            bad.isNull(r, bad.columnIndex(QStringLiteral("theCount")))
+                                ? QStringLiteral("空")
+                                : NumberText::plain(bad.number(r, "theCount")));
     }
     return out;
 }

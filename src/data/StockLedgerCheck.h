@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 class Database;
 
@@ -23,4 +24,8 @@ struct StockDisagreement {
 namespace StockLedgerCheck {
 // The pairs that break it, ordered by item then warehouse; empty when all is well.
 QList<StockDisagreement> run(Database& db);
+// Undeleted document lines whose quantity is not above zero (no document
+// may book such a line, no correction leave one): one text per line,
+// naming the document and the line; empty when all is well.
+QStringList lineProblems(Database& db);
 } // namespace StockLedgerCheck

@@ -121,7 +121,9 @@ void OutgoingWindow::showEvent(QShowEvent* event) {
 }
 
 void OutgoingWindow::loadRequest() {
-    const RequestLoad::Request request = RequestLoad::read(DM().db(), theSQNum);
+    // What is still to be issued of each line, not what was asked for.
+    const RequestLoad::Request request =
+        RequestLoad::read(DM().db(), theSQNum, outgoing_.requestLink);
     if (request.found) {
         // The requester is the person with a department: requisitioner, borrower.
         for (const OutgoingKind::Person& p : outgoing_.persons) {
@@ -146,6 +148,9 @@ void OutgoingWindow::loadRequest() {
         return cells;
     });
     showLines();
+    if (request.lines.isEmpty() && request.doneLines > 0)
+        prompt::info(this,
+                     RequestLoad::nothingOutstandingText(theSQNum, outgoing_.requestLink));
     if (left > 0)
         prompt::warning(
             this, QStringLiteral("申请单中还有 %1 行物品没有载入：表格最多 99 行。").arg(left));

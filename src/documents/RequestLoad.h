@@ -31,11 +31,19 @@ struct Request {
     QString department; // DName
     QString remark;
     QList<Line> lines; // valid lines, in line order
+    int doneLines = 0; // valid lines left out: nothing of them is outstanding
 };
 
 // The request with that number.  Lines are read even without a header, as
-// the request query hands over only numbers it listed.
-Request read(Database& db, const QString& number);
+// the request query hands over only numbers it listed.  With converted (the
+// request line's counter of the document being made: "theCG", "theLY" or
+// "theJY") each line carries what is still outstanding, its count less that
+// counter, and a line with nothing outstanding is left out.
+Request read(Database& db, const QString& number, const QString& converted = QString());
+
+// What the entry window says when a request has lines but none outstanding
+// for the document being made (converted as for read()).
+QString nothingOutstandingText(const QString& number, const QString& converted);
 
 // A kind's own cells of a line (by grid column), e.g. the stock on hand.
 using ExtraCells = std::function<QHash<int, QString>(const Line&)>;

@@ -23,6 +23,20 @@ TfrmFindArticle4::TfrmFindArticle4(LineReceiver& receiver, QWidget* parent)
     strip->addWidget(borrow_);
     strip->addStretch();
     layout()->insertLayout(0, strip);
+    // Set before any rows arrive: the opener hands over the first list
+    // itself, and the grid applies widths and hidden columns by name to
+    // every list it is given.
+    setColumns({{"物品编码", 100},
+                {"物品分类", 100},
+                {"物品名称", 170},
+                {"规格型号", 100},
+                {"单位", 60},
+                {"单价", 60},
+                {"借用数量", 60},
+                {"领用数量", 60},
+                {"已归还数", 60},
+                {"仓库名称", 80}},
+               {"AID", "SID", "SYCount", "ID"});
     connect(requisition_, &QRadioButton::clicked, this, &TfrmFindArticle4::radioClicked);
     connect(borrow_, &QRadioButton::clicked, this, &TfrmFindArticle4::radioClicked);
 }
@@ -33,17 +47,6 @@ QString TfrmFindArticle4::sourceTable() const {
 
 void TfrmFindArticle4::myRef() {
     setRows(PickerQueries::openLines(DM().db(), sourceTable(), returner, search, theExclude));
-    const bool borrow = !requisition_->isChecked();
-    setColumns({{"物品编码", 100},
-                {"物品分类", 100},
-                {"物品名称", 170},
-                {"规格型号", 100},
-                {"单位", 60},
-                {"单价", 60},
-                {borrow ? "借用数量" : "领用数量", 60},
-                {"已归还数", 60},
-                {"仓库名称", 80}},
-               {"AID", "SID", "SYCount", "ID"});
 }
 
 void TfrmFindArticle4::radioClicked() {

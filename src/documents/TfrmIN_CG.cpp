@@ -78,7 +78,9 @@ void TfrmIN_CG::showEvent(QShowEvent* event) {
 
 void TfrmIN_CG::loadRequest() {
     try {
-        const RequestLoad::Request r = RequestLoad::read(DM().db(), theSQNum);
+        // What is still to be bought of each line, not what was asked for.
+        const RequestLoad::Request r =
+            RequestLoad::read(DM().db(), theSQNum, QStringLiteral("theCG"));
         if (r.found) {
             purchaser_->setText(r.requester);
             handler_->setText(r.handler);
@@ -86,6 +88,8 @@ void TfrmIN_CG::loadRequest() {
         }
         const int left = RequestLoad::fill(lines(), r);
         showLines();
+        if (r.lines.isEmpty() && r.doneLines > 0)
+            prompt::info(this, RequestLoad::nothingOutstandingText(theSQNum, QStringLiteral("theCG")));
         if (left > 0)
             prompt::warning(this, QStringLiteral("申请单 %1 还有 %2 行物品没有位置，未载入。")
                                       .arg(theSQNum)

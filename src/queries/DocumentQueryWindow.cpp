@@ -17,7 +17,6 @@
 #include "widgets/TfrmMCount.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
@@ -94,6 +93,15 @@ DocumentQueryWindow::DocumentQueryWindow(const QueryKind& kind, QWidget* parent)
     splitter()->setStretchFactor(0, 3);
     splitter()->setStretchFactor(1, 2);
     statusStrip()->setVisible(kind.periodTotals);
+    if (kind.periodTotals) {
+        // The totals describe the documents listed: their undeleted lines,
+        // under the list's own condition (warehouses and every ticked filter).
+        list().setTotalsOverKeys(
+            QStringLiteral("SELECT sum(%1.theCount) as 数量,sum(%1.APrice*%1.theCount) as 金额"
+                           " FROM %1 Where (%1.theDel=0) AND %1.theNum IN ")
+                .arg(kind.kind().lines()),
+            QStringLiteral("theNum"));
+    }
 
     SheetLayout layout;
     layout.title = kind.exportTitle;
@@ -123,8 +131,7 @@ void DocumentQueryWindow::buildFilters() {
             filterBox()->addText(f.key(), row, slot);
             break;
         case QueryFilter::Input::Dates:
-            from_ = filterBox()->addDates(f.key(), row, slot, now.date().addMonths(-1), now.date());
-            to_ = filterBox()->findChild<QDateEdit*>(f.key() + QStringLiteral("To"));
+            filterBox()->addDates(f.key(), row, slot, now.date().addMonths(-1), now.date());
             break;
         default: {
             // Filled when the window is first shown.
@@ -195,29 +202,16 @@ void DocumentQueryWindow::buildMenus() {
     });
 }
 
-QString DocumentQueryWindow::periodFrom() const {
-    return from_ ? from_->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
-
-QString DocumentQueryWindow::periodTo() const {
-    return to_ ? to_->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
-
 void DocumentQueryWindow::myRef() {
-    if (kind_.periodTotals) {
-        // The period's totals: every undeleted line of the documents dated
-        // in the pickers' period, whatever else is ticked.
-        const QString h = kind_.kind().header;
-        const QString b = kind_.kind().lines();
-        list().setTotalsStatement(
-            QStringLiteral("SELECT sum(%1.theCount) as 数量,sum(%1.APrice*%1.theCount) as 金额"
-                           " FROM %1 INNER JOIN %2 ON %1.theNum=%2.theNum"
-                           " Where (%1.theDel=0) AND (myDate>=?) AND (myDate<=?)")
-                .arg(b, h),
-            {periodFrom(), periodTo()});
-    }
     ListWindow::myRef();
     headerShown_ = true;
+}
+
+void DocumentQueryWindow::refreshTotals() {
+    if (!kind_.periodTotals)
+        return;
+    list().rereadTotals();
+    showStatus(list().statusTexts());
 }
 
 void DocumentQueryWindow::myMXRef(const QString& number) {
@@ -261,22 +255,39 @@ void DocumentQueryWindow::P1Click() {
 void DocumentQueryWindow::D1Click() {
     if (selected_.isEmpty() || !LoginContext::current().canDelete())
         return;
-    if (lineModel_->dataRowCount() > 0) {
-        prompt::info(this, kind_.hasLinesMessage);
-        return;
+    const DocumentKind& kind = kind_.kind();
+    const int lines = DocumentCorrection::lineCount(kind, selected_);
+    if (lines > 0) {
+        // A wrong document is undone whole: its lines reversed as each
+        // line's own deletion would, and the header, after one question.
+        if (!prompt::question(this,
+                              QStringLiteral("确认要删除%1 %2 及其全部 %3 条明细吗？"
+                                             "库存将随之冲回，该删除将不可恢复！")
+                                  .arg(kind.caption, selected_)
+                                  .arg(lines),
+                              confirmCaption, false))
+            return;
+        try {
+            DocumentCorrection::deleteDocument(kind, selected_);
+        } catch (const std::invalid_argument& refusal) {
+            prompt::warning(this, QString::fromStdString(refusal.what()));
+            return;
+        }
+    } else {
+        if (!kind_.numberNotice.isEmpty())
+            prompt::info(this, kind_.numberNotice + selected_);
+        if (!prompt::question(this, confirmText, confirmCaption, false))
+            return;
+        try {
+            DocumentCorrection::deleteHeader(kind, selected_);
+        } catch (const std::invalid_argument&) {
+            // Lines saved meanwhile: still refused.
+            prompt::info(this, kind_.hasLinesMessage);
+            myMXRef(selected_);
+            return;
+        }
     }
-    if (!kind_.numberNotice.isEmpty())
-        prompt::info(this, kind_.numberNotice + selected_);
-    if (!prompt::question(this, confirmText, confirmCaption, false))
-        return;
-    try {
-        DocumentCorrection::deleteHeader(kind_.kind(), selected_);
-    } catch (const std::invalid_argument&) {
-        // Lines the list did not show (saved meanwhile): still refused.
-        prompt::info(this, kind_.hasLinesMessage);
-        myMXRef(selected_);
-        return;
-    }
+    myMXRef(selected_);
     myRef();
 }
 
@@ -286,29 +297,20 @@ void DocumentQueryWindow::D2Click() {
     prompt::info(this,
                  QStringLiteral("当前选中物品名称为 ") + lineText(QStringLiteral("物品名称")));
     if (prompt::question(this, confirmText, confirmCaption, false)) {
+        // The rest of the line is read from the database by its key.
         DocumentCorrection::Line line;
         line.id = lineId(QStringLiteral("ID"));
-        line.aid = lineId(QStringLiteral("AID"));
-        line.sid = lineId(QStringLiteral("SID"));
-        line.count = lineModel_->rowSet().number(currentLine(), QStringLiteral("数量"));
-        line.number = lineText(QStringLiteral("编号"));
-        if (lineModel_->columnOf(QStringLiteral("DBID")) >= 0) {
-            line.dbid = lineId(QStringLiteral("DBID"));
-            line.rkid = lineId(QStringLiteral("RKID"));
+        try {
+            DocumentCorrection::deleteLine(kind_.kind(), line);
+        } catch (const std::invalid_argument& refusal) {
+            prompt::warning(this, QString::fromStdString(refusal.what()));
         }
-        if (lineModel_->columnOf(QStringLiteral("JYT")) >= 0) {
-            line.jyid = lineId(QStringLiteral("JYID"));
-            line.jyt = lineText(QStringLiteral("JYT"));
-        }
-        DocumentCorrection::deleteLine(kind_.kind(), line);
     }
-    refreshAfterLineDelete();
-}
-
-void DocumentQueryWindow::refreshAfterLineDelete() {
     myMXRef(selected_);
-    if (kind_.periodTotals || kind_.refreshHeaderAfterLineDelete)
+    if (kind_.refreshHeaderAfterLineDelete)
         myRef();
+    else
+        refreshTotals();
 }
 
 void DocumentQueryWindow::M1Click() {
@@ -324,7 +326,10 @@ void DocumentQueryWindow::M1Click() {
     d.target.rowId = lineId(QStringLiteral("ID"));
     d.target.number = lineText(QStringLiteral("编号"));
     d.setText(d.target.oldCount);
-    d.onSaved = [this](const QString& number) { myMXRef(number); };
+    d.onSaved = [this](const QString& number) {
+        myMXRef(number);
+        refreshTotals();
+    };
     d.exec();
 }
 
@@ -333,8 +338,10 @@ void DocumentQueryWindow::P2Click() {
         return;
     TfrmMPrice d(kind_.priceCaption, kind_.kind(), lineId(QStringLiteral("ID")), this);
     d.setText(lineText(QStringLiteral("单价")));
-    if (d.exec() == QDialog::Accepted)
+    if (d.exec() == QDialog::Accepted) {
         myMXRef(selected_);
+        refreshTotals();
+    }
 }
 
 void DocumentQueryWindow::R1Click() {

@@ -7,15 +7,14 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QMenu;
 class RowSetModel;
 class SortableGrid;
 
 // The query window of a document kind: the filters, the header list (newest
 // number first, within the user's warehouses where the kind says so), the
-// lines of the document clicked, the period totals of purchase-in and
-// return-out, and the pop-up menus that print, delete and correct.  The
+// lines of the document clicked, the totals of the listed documents' lines
+// (purchase-in and return-out), and the pop-up menus that print, delete and correct.  The
 // nine named windows are this window with their row of QueryKind.
 class DocumentQueryWindow : public ListWindow {
     Q_OBJECT
@@ -64,12 +63,11 @@ private:
     void buildFilters();
     // Fills the lookup boxes (once, when first shown).
     void buildMenus();
-    QString periodFrom() const;
-    QString periodTo() const;
     int currentLine() const;
     QString lineText(const QString& column) const;
     qint64 lineId(const QString& column) const;
-    void refreshAfterLineDelete();
+    // The status strip after a correction changed what it sums.
+    void refreshTotals();
 
     const QueryKind& kind_;
     SortableGrid* lineGrid_;
@@ -78,8 +76,6 @@ private:
     QMenu* lineMenu_;
     LookupBoxes lookups_;
     bool loaded_ = false;
-    QDateEdit* from_ = nullptr;
-    QDateEdit* to_ = nullptr;
     QString selected_;
     bool headerShown_ = false;
     bool linesShown_ = false;

@@ -9,6 +9,27 @@ void ListQuery::setTotalsStatement(const QString& sql, const QVariantList& param
     totalsParams_ = params;
 }
 
+void ListQuery::setTotalsOverKeys(const QString& sqlBeforeKeys, const QString& keyColumn) {
+    keyTotalsSql_ = sqlBeforeKeys;
+    keyColumn_ = keyColumn;
+}
+
+void ListQuery::readOwnTotals(const QVariantList& params) {
+    if (!keyTotalsSql_.isEmpty())
+        totals_ = db_.query(keyTotalsSql_ + QStringLiteral("(SELECT ") + keyColumn_ +
+                                QLatin1Char(' ') + spec_.from + QLatin1Char(' ') + whereText() +
+                                QLatin1Char(')'),
+                            params);
+    else
+        totals_ = db_.query(totalsSql_, totalsParams_);
+}
+
+void ListQuery::rereadTotals() {
+    if (!hasRun() || !ownTotals())
+        return;
+    readOwnTotals(listParams());
+}
+
 QString ListQuery::whereText() const {
     QString where = spec_.where;
     if (!condition_.text.isEmpty()) {
@@ -70,21 +91,21 @@ void ListQuery::run(const SqlCondition& condition) {
 }
 
 void ListQuery::countAndTotal(const QVariantList& params, const RowSet& firstPage, bool whole) {
-    const bool ownTotals = !totalsSql_.isEmpty();
-    const bool totals = ownTotals || !spec_.totals.isEmpty();
+    const bool own = ownTotals();
+    const bool totals = own || !spec_.totals.isEmpty();
     if (whole && !totals) {
         // The list ends within its first page: count its rows.
         count_ = firstPage.count();
         return;
     }
-    if (whole && !spec_.summedColumns.isEmpty() && !ownTotals) {
+    if (whole && !spec_.summedColumns.isEmpty() && !own) {
         if (std::optional<RowSet> sums = columnSums(firstPage)) {
             count_ = firstPage.count();
             totals_ = std::move(*sums);
             return;
         }
     }
-    if (spec_.countAndTotals && spec_.groupBy.isEmpty() && !ownTotals) {
+    if (spec_.countAndTotals && spec_.groupBy.isEmpty() && !own) {
         if (std::optional<RowSet> summed = spec_.countAndTotals(db_)) {
             count_ = int(summed->integer(0, summed->columns().value(0)));
             if (totals)
@@ -98,15 +119,15 @@ void ListQuery::countAndTotal(const QVariantList& params, const RowSet& firstPag
     if (!spec_.groupBy.isEmpty())
         countSql = QStringLiteral("SELECT count(*) FROM (SELECT 1 AS one ") + body +
                    QLatin1Char(' ') + spec_.groupBy + QStringLiteral(") grouped");
-    else if (!ownTotals && !spec_.totals.isEmpty())
+    else if (!own && !spec_.totals.isEmpty())
         countSql = QStringLiteral("SELECT count(*) AS rowsCounted, ") + spec_.totals +
                    QLatin1Char(' ') + body;
     else
         countSql = QStringLiteral("SELECT count(*) ") + body;
     RowSet counted = db_.query(countSql, params);
     count_ = int(counted.integer(0, counted.columns().value(0)));
-    if (ownTotals) {
-        totals_ = db_.query(totalsSql_, totalsParams_);
+    if (own) {
+        readOwnTotals(params);
     } else if (!spec_.totals.isEmpty()) {
         if (spec_.groupBy.isEmpty()) {
             totals_ = std::move(counted);

@@ -81,6 +81,14 @@ public:
     // window whose totals follow other rules than its list); cleared by an
     // empty statement.
     void setTotalsStatement(const QString& sql, const QVariantList& params = {});
+    // Totals over rows that hang off the listed ones (the lines of the
+    // documents listed): sqlBeforeKeys ends in "IN " and is followed by the
+    // list's keyColumn selected with the list's own condition, so the totals
+    // describe exactly the rows listed.  Cleared by an empty statement.
+    void setTotalsOverKeys(const QString& sqlBeforeKeys, const QString& keyColumn);
+    // Reads the totals again with the condition of the last run (after a
+    // correction changed what they sum); nothing before the first run.
+    void rereadTotals();
 
     // Runs the list with the condition appended to the fixed WHERE: the
     // first page, the count and the totals (a list that ends within its
@@ -118,12 +126,16 @@ private:
     QString whereText() const;
     void countAndTotal(const QVariantList& params, const RowSet& firstPage, bool whole);
     std::optional<RowSet> columnSums(const RowSet& rows) const;
+    bool ownTotals() const { return !totalsSql_.isEmpty() || !keyTotalsSql_.isEmpty(); }
+    void readOwnTotals(const QVariantList& params);
 
     Database& db_;
     ListSpec spec_;
     SqlCondition condition_;
     QString totalsSql_;
     QVariantList totalsParams_;
+    QString keyTotalsSql_;
+    QString keyColumn_;
     std::unique_ptr<QueryCursor> cursor_;
     std::shared_ptr<const ComputedList> computed_;
     int handedOut_ = 0; // rows of computed_ handed out so far

@@ -95,6 +95,15 @@ private slots:
         QVERIFY2(
             r.err.contains("物品 铅笔（ID 1），仓库 物品仓库（ID 1）：库存 7（1 行），流水合计 5"),
             qPrintable(r.err));
+
+        // A live document line of quantity 0 is named as well.
+        DM().db().exec("INSERT INTO UIn_CG_Bill(theNum, AID, theCount, SID, theDel) "
+                       "VALUES('2404190001', 1, 0, 1, 0)");
+        r = home.run({"check", "--data-dir", home.dataDir()});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("单据明细：采购入库单 2404190001 的明细（ID 1）数量为 0，不大于 0"),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("检查发现 2 个问题。"), qPrintable(r.err));
     }
 
     void backupAndRestoreFromTheCommandLine() {

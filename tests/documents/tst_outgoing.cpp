@@ -351,6 +351,8 @@ private slots:
         db.exec("insert into USQ(theNum, theSQPro, theBGPro, DName, Remark, myDate, theDate, "
                 "theUser, theDel) values('2404180001', '张三', '钱七', '仓储部', '开学', "
                 "'2024-04-18', '2024-04-18', '系统管理员', 0)");
+        // 3 of 8 went out before; what was bought does not count here.
+        db.exec(QStringLiteral("update USQ_Bill set theCG=8, %1=3").arg(link));
         auto w = window(code, "2404180001");
         const EntryKind& k = w->kind();
         QCOMPARE(edit(*w, w->outgoing().persons.first().field)->text(), QStringLiteral("张三"));
@@ -358,7 +360,7 @@ private slots:
         QCOMPARE(edit(*w, "handler")->text(), QStringLiteral("钱七"));
         QCOMPARE(w->remarkBox()->text(), QStringLiteral("开学"));
         QCOMPARE(w->lines().cell(1, EntryLines::Code), QStringLiteral("0001"));
-        QCOMPARE(w->lines().cell(1, EntryLines::Count), QStringLiteral("8"));
+        QCOMPARE(w->lines().cell(1, EntryLines::Count), QStringLiteral("5"));
         QCOMPARE(w->lines().itemId(1), QString::number(s.item));
         QCOMPARE(w->lines().cell(1, k.stockColumn), QStringLiteral("10"));
         QCOMPARE(w->lines().cell(1, k.requestColumn), QString::number(s.requestLine));
@@ -368,7 +370,7 @@ private slots:
         w->BitBtn1Click();
         QCOMPARE(prompt->lastText(), w->kind().successMessage);
         QCOMPARE(db.scalar(QStringLiteral("select %1 from USQ_Bill").arg(link)).toDouble(), 8.0);
-        QCOMPARE(stock(db, s.item, 1), 2.0);
+        QCOMPARE(stock(db, s.item, 1), 5.0);
         QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 

@@ -144,6 +144,14 @@ private slots:
         LineSink sink("gh");
         TfrmFindArticle4 picker(sink);
         picker.returner = "张三";
+        // The opener hands over the first list itself: it is laid out the
+        // same as the picker's own.
+        picker.setRows(
+            PickerQueries::openLines(db, PickerQueries::borrowLines, "张三", QString(), {}));
+        for (const char* hidden : {"AID", "SID", "SYCount", "ID"})
+            QVERIFY2(picker.grid()->isColumnHidden(picker.grid()->columnOf(hidden)), hidden);
+        QCOMPARE(picker.grid()->columnWidth(picker.grid()->columnOf("物品名称")), 170);
+        QCOMPARE(picker.grid()->columnWidth(picker.grid()->columnOf("借用数量")), 60);
         picker.myRef();
         // Borrow lines first: the returned ladder and 李四's line are not offered.
         QVERIFY(picker.borrowButton()->isChecked());

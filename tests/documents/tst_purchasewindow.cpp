@@ -114,17 +114,19 @@ private slots:
         QCOMPARE(w.focusWidget(), supplier);
     }
 
-    // Opened from a request: people, remark and linked lines; the save counts
-    // the purchased lines against the request.
+    // Opened from a request: people, remark and linked lines with what is
+    // still to be bought; the save counts the purchased lines against the
+    // request.  A request bought in full says so.
     void fromRequest() {
         TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
         Database& db = t.db();
         const Sample s = sample(db);
         db.exec("insert into USQ(theNum, theUser, myDate, theSQPro, theBGPro, Remark, theDate, "
                 "DName, theDel) values('2404150002', 'x', '2024-04-15', '张三', '李四', '补货', "
                 "'2024-04-15', '仓储部', 0)");
         db.exec("insert into USQ_Bill(theNum, AID, APrice, theCount, Remark, myID, theDel, theCG, "
-                "theLY, theJY) values('2404150002', ?, 2, 6, '', 1, 0, 0, 0, 0)",
+                "theLY, theJY) values('2404150002', ?, 2, 6, '', 1, 0, 2, 5, 0)",
                 {s.eraser});
         TfrmIN_CG w;
         w.theSQNum = "2404150002";
@@ -132,14 +134,22 @@ private slots:
         QCOMPARE(w.purchaser()->text(), QStringLiteral("张三"));
         QCOMPARE(w.handler()->text(), QStringLiteral("李四"));
         QCOMPARE(w.remarkBox()->text(), QStringLiteral("补货"));
-        QCOMPARE(w.lines().cell(1, 6), QStringLiteral("6"));
+        QCOMPARE(w.lines().cell(1, 6), QStringLiteral("4"));
+        QCOMPARE(w.lines().cell(1, 7), QStringLiteral("8"));
         QCOMPARE(w.lines().row(), 2);
         w.supplierBox("MName")->setText("新商家");
         w.saveButton()->click();
         QCOMPARE(db.scalar("select theCG from USQ_Bill").toDouble(), 6.0);
-        QCOMPARE(stock(db, s.eraser, 1), 6.0);
+        QCOMPARE(stock(db, s.eraser, 1), 4.0);
         QCOMPARE(count(db, "UMerchant"), 2);
         QVERIFY(StockLedgerCheck::run(db).isEmpty());
+
+        TfrmIN_CG again;
+        again.theSQNum = "2404150002";
+        showActive(&again);
+        QCOMPARE(again.lines().cell(1, 1), QString());
+        QCOMPARE(prompt->lastText(),
+                 QStringLiteral("申请单 2404150002 的物品已全部采购，没有需要载入的物品！"));
     }
 
     // "导入采购物品信息": lines from the file; existing codes take their

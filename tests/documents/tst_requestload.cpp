@@ -69,6 +69,40 @@ private slots:
         QVERIFY(!RequestLoad::read(db, "2404190009").found);
     }
 
+    // A conversion loads what is still outstanding for its own counter; a
+    // line with nothing left stays out and is counted.
+    void loadsWhatIsOutstanding_data() {
+        QTest::addColumn<QString>("converted");
+        QTest::addColumn<QStringList>("counts");
+        QTest::addColumn<int>("done");
+        QTest::newRow("purchase") << "theCG" << QStringList{"3"} << 1;
+        QTest::newRow("requisition") << "theLY" << QStringList{"4.9", "0.3"} << 0;
+        QTest::newRow("borrow: nothing left") << "theJY" << QStringList{} << 2;
+        QTest::newRow("as asked") << "" << QStringList{"5", "0.3"} << 0;
+    }
+    void loadsWhatIsOutstanding() {
+        QFETCH(QString, converted);
+        QFETCH(QStringList, counts);
+        QFETCH(int, done);
+        TestDatabase t;
+        Database& db = t.db();
+        const qint64 pen = addItem(db, "0001", "钢笔", "GB");
+        const QList<qint64> ids = request(db, {{pen, 5}, {pen, 0.3}});
+        db.exec("update USQ_Bill set theCG=2, theLY=0.1, theJY=5 where ID=?", {ids[0]});
+        db.exec("update USQ_Bill set theCG=0.1+0.2, theJY=0.3 where ID=?", {ids[1]});
+        const RequestLoad::Request r = RequestLoad::read(db, "2404190001", converted);
+        QStringList read;
+        for (const RequestLoad::Line& l : r.lines)
+            read << l.count;
+        QCOMPARE(read, counts);
+        QCOMPARE(r.doneLines, done);
+        if (converted == "theCG")
+            QCOMPARE(r.lines[0].amount, QString("4.5")); // 1.5 each
+        if (converted == "theJY")
+            QCOMPARE(RequestLoad::nothingOutstandingText("2404190001", converted),
+                     QStringLiteral("申请单 2404190001 的物品已全部借用，没有需要载入的物品！"));
+    }
+
     // The grid ends at line 99: what finds no room is counted, not lost silently.
     void fullGrid() {
         TestDatabase t;

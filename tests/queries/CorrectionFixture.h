@@ -38,29 +38,11 @@ inline Stores stores(Database& db, double opening = 100) {
     return s;
 }
 
-// A document of the kind with one line of count items, booked as saved;
+// One more line of count items on a document of the kind, booked as saved;
 // returns the line as its query window lists it.
-inline DocumentCorrection::Line document(Database& db, const DocumentKind& k, const Stores& s,
-                                         const QString& number, double count,
-                                         const QString& myDate = "2024-04-18",
-                                         const QString& remark = QString()) {
+inline DocumentCorrection::Line line(Database& db, const DocumentKind& k, const Stores& s,
+                                     const QString& number, double count) {
     Transaction t(db);
-    QString extraCols, extraVals;
-    if (k.headerWarehouseNames.size() == 1) {
-        extraCols = ", SName";
-        extraVals = ", '总库'";
-    } else if (k.headerWarehouseNames.size() == 2) {
-        extraCols = ", DBName, RKName";
-        extraVals = ", '总库', '分库'";
-    }
-    if (k.headerColumns.join(' ').contains("MID ")) {
-        extraCols += ", MID";
-        extraVals += QStringLiteral(", %1").arg(s.merchant);
-    }
-    db.exec(QStringLiteral("insert into %1(theNum, myDate, theDate, theUser, Remark, theDel%2) "
-                           "values(?, ?, '2024-04-18', 'admin', ?, 0%3)")
-                .arg(k.header, extraCols, extraVals),
-            {number, myDate, remark});
     DocumentCorrection::Line line;
     line.aid = s.item;
     line.count = count;
@@ -98,6 +80,31 @@ inline DocumentCorrection::Line document(Database& db, const DocumentKind& k, co
     }
     t.commit();
     return line;
+}
+
+// A document of the kind with one line of count items, booked as saved;
+// returns the line as its query window lists it.
+inline DocumentCorrection::Line document(Database& db, const DocumentKind& k, const Stores& s,
+                                         const QString& number, double count,
+                                         const QString& myDate = "2024-04-18",
+                                         const QString& remark = QString()) {
+    QString extraCols, extraVals;
+    if (k.headerWarehouseNames.size() == 1) {
+        extraCols = ", SName";
+        extraVals = ", '总库'";
+    } else if (k.headerWarehouseNames.size() == 2) {
+        extraCols = ", DBName, RKName";
+        extraVals = ", '总库', '分库'";
+    }
+    if (k.headerColumns.join(' ').contains("MID ")) {
+        extraCols += ", MID";
+        extraVals += QStringLiteral(", %1").arg(s.merchant);
+    }
+    db.exec(QStringLiteral("insert into %1(theNum, myDate, theDate, theUser, Remark, theDel%2) "
+                           "values(?, ?, '2024-04-18', 'admin', ?, 0%3)")
+                .arg(k.header, extraCols, extraVals),
+            {number, myDate, remark});
+    return line(db, k, s, number, count);
 }
 
 inline double stock(Database& db, qint64 item, qint64 sid) {

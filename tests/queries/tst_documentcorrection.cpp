@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "widgets/TfrmMCount.h"
 #include "data/DatabaseError.h"
+#include "data/LoginContext.h"
 
 #include <QtTest>
 
@@ -31,52 +32,156 @@ QStringList ledger(Database& db, const QString& number) {
 class TestDocumentCorrection : public QObject {
     Q_OBJECT
 private slots:
-    // Each kind: its line corrected from 10 to 7 where the kind allows it,
-    // then deleted; stock follows and always agrees with the ledger.
+    void init() { RunDefaults::current().theFKC = false; }
+    void cleanup() { RunDefaults::current().theFKC = false; }
+
+    // Each kind: its line corrected from 10 to a smaller and a larger
+    // quantity, then deleted; a second document deleted whole.  Stock
+    // follows (in both warehouses of a transfer) and always agrees with
+    // the ledger.
     void correctAndDeleteEveryKind_data() {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<bool>("correctable");
-        QTest::addColumn<double>("afterSave");
-        QTest::addColumn<double>("afterCorrection");
-        QTest::newRow("request") << "sq" << true << 100.0 << 100.0;
-        QTest::newRow("purchase-in") << "cg" << true << 110.0 << 107.0;
-        QTest::newRow("return-out") << "th" << true << 90.0 << 93.0;
-        QTest::newRow("requisition") << "ly" << true << 90.0 << 93.0;
-        QTest::newRow("borrow") << "jy" << true << 90.0 << 93.0;
-        QTest::newRow("return-in") << "gh" << false << 110.0 << 110.0;
-        QTest::newRow("transfer") << "db" << false << 90.0 << 90.0;
-        QTest::newRow("loss-out") << "bs" << false << 90.0 << 90.0;
-        QTest::newRow("overflow-in") << "by" << false << 110.0 << 110.0;
+        QTest::addColumn<int>("sign"); // what a line does to the main warehouse
+        QTest::newRow("request") << "sq" << 0;
+        QTest::newRow("purchase-in") << "cg" << 1;
+        QTest::newRow("return-out") << "th" << -1;
+        QTest::newRow("requisition") << "ly" << -1;
+        QTest::newRow("borrow") << "jy" << -1;
+        QTest::newRow("return-in") << "gh" << 1;
+        QTest::newRow("transfer") << "db" << -1;
+        QTest::newRow("loss-out") << "bs" << -1;
+        QTest::newRow("overflow-in") << "by" << 1;
     }
     void correctAndDeleteEveryKind() {
         QFETCH(QString, code);
-        QFETCH(bool, correctable);
-        QFETCH(double, afterSave);
-        QFETCH(double, afterCorrection);
+        QFETCH(int, sign);
+        TestDatabase t;
+        Database& db = t.db();
+        const DocumentKind& k = *DocumentKind::byCode(code);
+        const bool transfer = k.stock == StockEffect::Transfer;
+        const Stores s = stores(db);
+        const auto stockIs = [&](double main) {
+            QCOMPARE(stock(db, s.item, s.main), 100 + sign * main);
+            QCOMPARE(stock(db, s.item, s.other), transfer ? 100 - sign * main : 100.0);
+            QVERIFY(StockLedgerCheck::run(db).isEmpty());
+        };
+        const DC::Line line = document(db, k, s, "2404180001", 10);
+        stockIs(10);
+        for (const double n : {7.0, 12.0}) {
+            DC::changeCount(k, line, n);
+            stockIs(n);
+            QCOMPARE(db.scalar("select theCount from " + k.lines()).toDouble(), n);
+        }
+
+        DC::deleteLine(k, line);
+        stockIs(0);
+        QCOMPARE(db.scalar("select theDel from " + k.lines()).toInt(), 1);
+        // Deleting it again gives nothing back twice.
+        DC::deleteLine(k, line);
+        stockIs(0);
+        DC::deleteHeader(k, "2404180001");
+        QCOMPARE(db.scalar("select theDel from " + k.header).toInt(), 1);
+
+        // A document of two lines goes whole, each line reversed.
+        document(db, k, s, "2404180002", 3);
+        corrfixture::line(db, k, s, "2404180002", 4);
+        stockIs(7);
+        QCOMPARE(DC::deleteDocument(k, "2404180002"), 2);
+        stockIs(0);
+        QCOMPARE(db.scalar("select count(*) from " + k.lines() + " where theDel=0").toInt(), 0);
+        QCOMPARE(db.scalar("select theDel from " + k.header + " where theNum='2404180002'").toInt(),
+                 1);
+        QCOMPARE(db.scalar("select count(*) from UWList where theType=?", {DC::deletionText(k)})
+                     .toInt(),
+                 k.stock == StockEffect::None ? 0 : (transfer ? 6 : 3));
+    }
+
+    // With negative stock not allowed, a correction that would leave stock
+    // below zero is refused, names item, warehouse and what would be left,
+    // and writes nothing; allowed, it goes through.
+    void negativeStockIsRefusedUnlessAllowed_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("action"); // "delete", "document" or a new quantity
+        QTest::addColumn<QString>("message");
+        const QString text = "0001 签字笔 在仓库“%1”的库存将为 %2，不允许负库存，没有修改！";
+        QTest::newRow("purchase-in less") << "cg" << "1" << text.arg("总库", "-3");
+        QTest::newRow("purchase-in deleted") << "cg" << "delete" << text.arg("总库", "-4");
+        QTest::newRow("purchase-in whole") << "cg" << "document" << text.arg("总库", "-4");
+        QTest::newRow("return-in deleted") << "gh" << "delete" << text.arg("总库", "-4");
+        QTest::newRow("overflow-in less") << "by" << "2" << text.arg("总库", "-2");
+        QTest::newRow("return-out more") << "th" << "6" << text.arg("总库", "-2");
+        QTest::newRow("requisition more") << "ly" << "6" << text.arg("总库", "-2");
+        QTest::newRow("borrow more") << "jy" << "6" << text.arg("总库", "-2");
+        QTest::newRow("loss-out more") << "bs" << "6" << text.arg("总库", "-2");
+        QTest::newRow("transfer deleted") << "db" << "delete" << text.arg("分库", "-4");
+        QTest::newRow("transfer more") << "db" << "6" << text.arg("总库", "-2");
+    }
+    void negativeStockIsRefusedUnlessAllowed() {
+        QFETCH(QString, code);
+        QFETCH(QString, action);
+        QFETCH(QString, message);
         TestDatabase t;
         Database& db = t.db();
         const DocumentKind& k = *DocumentKind::byCode(code);
         const Stores s = stores(db);
-        DC::Line line = document(db, k, s, "2404180001", 10);
-        QCOMPARE(stock(db, s.item, s.main), afterSave);
-        if (correctable) {
-            DC::changeCount(k, line, 7);
-            QCOMPARE(stock(db, s.item, s.main), afterCorrection);
-            QCOMPARE(db.scalar("select theCount from " + k.lines()).toDouble(), 7.0);
-            line.count = 7;
+        const DC::Line line = document(db, k, s, "2404180001", 4);
+        // Whatever the document left has gone elsewhere since.
+        for (const qint64 sid : {s.main, s.other})
+            DC::setStock(
+                db.scalar("select ID from UWare where AID=? and SID=?", {s.item, sid}).toLongLong(),
+                s.item, sid, 0);
+        const qint64 ledgerBefore = ledgerRows(db);
+        const auto apply = [&] {
+            if (action == "delete")
+                DC::deleteLine(k, line);
+            else if (action == "document")
+                DC::deleteDocument(k, line.number);
+            else
+                DC::changeCount(k, line, action.toDouble());
+        };
+        try {
+            apply();
+            QFAIL("not refused");
+        } catch (const std::invalid_argument& e) {
+            QCOMPARE(QString::fromStdString(e.what()), message);
         }
-        QVERIFY(StockLedgerCheck::run(db).isEmpty());
+        QCOMPARE(stock(db, s.item, s.main), 0.0);
+        QCOMPARE(stock(db, s.item, s.other), 0.0);
+        QCOMPARE(ledgerRows(db), ledgerBefore);
+        QCOMPARE(db.scalar("select theCount from " + k.lines() + " where theDel=0").toDouble(), 4.0);
+        QCOMPARE(db.scalar("select theDel from " + k.header).toInt(), 0);
 
-        DC::deleteLine(k, line);
-        QCOMPARE(stock(db, s.item, s.main), 100.0);
-        QCOMPARE(stock(db, s.item, s.other), 100.0);
-        QCOMPARE(db.scalar("select theDel from " + k.lines()).toInt(), 1);
-        // Deleting it again gives nothing back twice.
-        DC::deleteLine(k, line);
-        QCOMPARE(stock(db, s.item, s.main), 100.0);
-        DC::deleteHeader(k, "2404180001");
-        QCOMPARE(db.scalar("select theDel from " + k.header).toInt(), 1);
+        RunDefaults::current().theFKC = true;
+        apply();
+        QVERIFY(stock(db, s.item, s.main) < 0 || stock(db, s.item, s.other) < 0);
         QVERIFY(StockLedgerCheck::run(db).isEmpty());
+    }
+
+    // As in the entry windows, a line is not kept at 0 or less: it is deleted.
+    void quantityAboveZero_data() {
+        QTest::addColumn<double>("typed");
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("below") << -1.0;
+    }
+    void quantityAboveZero() {
+        QFETCH(double, typed);
+        TestDatabase t;
+        const Stores s = stores(t.db());
+        const DC::Line line = document(t.db(), kind("ly"), s, "2404180001", 4);
+        const qint64 before = ledgerRows(t.db());
+        try {
+            DC::changeCount(kind("ly"), line, typed);
+            QFAIL("not refused");
+        } catch (const std::invalid_argument& e) {
+            QCOMPARE(QString::fromStdString(e.what()), QString("0001 签字笔 数量不能小于或等于0！"));
+        }
+        QCOMPARE(ledgerRows(t.db()), before);
+        QCOMPARE(t.db().scalar("select theCount from UOut_LY_Bill").toDouble(), 4.0);
+        QVERIFY(StockLedgerCheck::lineProblems(t.db()).isEmpty());
+        t.db().exec("update UOut_LY_Bill set theCount=0");
+        QCOMPARE(StockLedgerCheck::lineProblems(t.db()),
+                 QStringList{QString("领用出库单 2404180001 的明细（ID %1）数量为 0，不大于 0")
+                                 .arg(line.id)});
     }
 
     void correctionLedgerRowsReverseThenBook_data() {
@@ -202,11 +307,9 @@ private slots:
         Database& db = t.db();
         const Stores s = stores(db);
         const DC::Line borrow = document(db, kind("jy"), s, "2404180001", 10);
-        DC::Line back = document(db, kind("gh"), s, "2404180002", 4);
+        const DC::Line back = document(db, kind("gh"), s, "2404180002", 4);
         db.exec("update UOut_JC_Bill set GHCount=4");
         db.exec("update UIn_GH_Bill set JYID=?, JYT='UOut_JC_Bill'", {borrow.id});
-        back.jyid = borrow.id;
-        back.jyt = "UOut_JC_Bill";
         QCOMPARE(stock(db, s.item, s.main), 94.0);
         const qint64 rows = ledgerRows(db);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DC::deleteLine(kind("jy"), borrow));
@@ -214,6 +317,13 @@ private slots:
         QCOMPARE(ledgerRows(db), rows);
         QCOMPARE(db.scalar("select theDel from UOut_JC_Bill").toInt(), 0);
 
+        // A corrected return moves what came back of the borrow line with
+        // it, but never past what was lent.
+        DC::changeCount(kind("gh"), back, 6);
+        QCOMPARE(db.scalar("select GHCount from UOut_JC_Bill").toDouble(), 6.0);
+        QCOMPARE(stock(db, s.item, s.main), 96.0);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DC::changeCount(kind("gh"), back, 11));
+        QCOMPARE(db.scalar("select GHCount from UOut_JC_Bill").toDouble(), 6.0);
         DC::deleteLine(kind("gh"), back);
         QCOMPARE(db.scalar("select GHCount from UOut_JC_Bill").toDouble(), 0.0);
         QCOMPARE(stock(db, s.item, s.main), 90.0);
@@ -265,9 +375,8 @@ private slots:
     void returnPointingElsewhereIsRefused() {
         TestDatabase t;
         const Stores s = stores(t.db());
-        DC::Line back = document(t.db(), kind("gh"), s, "2404180001", 2);
-        back.jyt = "UWare; --";
-        back.jyid = 1;
+        const DC::Line back = document(t.db(), kind("gh"), s, "2404180001", 2);
+        t.db().exec("update UIn_GH_Bill set JYID=1, JYT='UWare; --'");
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DC::deleteLine(kind("gh"), back));
         QCOMPARE(stock(t.db(), s.item, s.main), 102.0);
         QCOMPARE(t.db().scalar("select theDel from UIn_GH_Bill").toInt(), 0);

@@ -96,26 +96,31 @@ private slots:
         QCOMPARE(none.model()->dataRowCount(), restricted ? 0 : 2);
     }
 
-    void filtersAndPeriodTotals_data() {
+    // The totals describe exactly the documents listed: the user's
+    // warehouses and every ticked filter (2 a piece).
+    void filtersAndTotals_data() {
         QTest::addColumn<QString>("tick");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QString>("quantity");
         QTest::newRow("no filter: own warehouse, newest first")
             << ""
-            << "" << QStringList{"2404180001", "2404160001"};
+            << "" << QStringList{"2404180001", "2404160001"} << "12";
         QTest::newRow("number contains") << "theNumCheck"
-                                         << "0418" << QStringList{"2404180001"};
-        QTest::newRow("supplier by pinyin") << "MNameCheck"
-                                            << "cgwj" << QStringList{"2404180001", "2404160001"};
+                                         << "0418" << QStringList{"2404180001"} << "7";
+        QTest::newRow("supplier by pinyin")
+            << "MNameCheck"
+            << "cgwj" << QStringList{"2404180001", "2404160001"} << "12";
         QTest::newRow("quote in remark") << "RemarkCheck"
-                                         << "O'N" << QStringList{"2404160001"};
+                                         << "O'N" << QStringList{"2404160001"} << "5";
         QTest::newRow("nothing matches") << "RemarkCheck"
-                                         << "%" << QStringList{};
+                                         << "%" << QStringList{} << "0";
     }
-    void filtersAndPeriodTotals() {
+    void filtersAndTotals() {
         QFETCH(QString, tick);
         QFETCH(QString, typed);
         QFETCH(QStringList, numbers);
+        QFETCH(QString, quantity);
         TestDatabase t;
         auto* prompt = ScriptedPrompt::install();
         Purchases p(t.db());
@@ -131,10 +136,8 @@ private slots:
         QVERIFY2(prompt->shown.isEmpty(), qPrintable(prompt->lastText()));
         QCOMPARE(column(w.model(), "编号"), numbers);
         QCOMPARE(w.statusLabel(0)->text(), QString("记录：%1").arg(numbers.size()));
-        // The period totals ignore the other filters and the warehouses:
-        // every line dated in the pickers' month.
-        QCOMPARE(w.statusLabel(1)->text(), QString("数量：18"));
-        QCOMPARE(w.statusLabel(2)->text(), QString("金额：36"));
+        QCOMPARE(w.statusLabel(1)->text(), "数量：" + quantity);
+        QCOMPARE(w.statusLabel(2)->text(), "金额：" + QString::number(quantity.toInt() * 2));
     }
 
     void departmentListsItsPersons() {
@@ -243,15 +246,21 @@ private slots:
             dialog->box()->setText("3");
             return dialog->BitBtn1Click();
         });
+        QCOMPARE(w.statusLabel(1)->text(), QString("数量：12"));
         action(w.lineMenu(), "M1")->trigger();
         QVERIFY(seven.ran());
         QCOMPARE(w.lineModel()->text(0, "数量"), QString("3"));
         QCOMPARE(stock(t.db(), p.s.item, p.s.main), before - 4);
+        QCOMPARE(w.statusLabel(1)->text(), QString("数量：8"));
         QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
 
-        // The header with lines is refused; its line goes after two answers.
+        // The whole document is offered in one question; declined, nothing goes.
+        prompt->answers = {false};
         action(w.headerMenu(), "D1")->trigger();
-        QCOMPARE(prompt->lastText(), QString("当前选中采购入库单 有明细信息，不能删除！"));
+        QCOMPARE(prompt->lastText(), QString("确认要删除采购入库单 2404180001 及其全部 1 条明细吗？"
+                                             "库存将随之冲回，该删除将不可恢复！"));
+        QCOMPARE(column(w.model(), "编号"), (QStringList{"2404180001", "2404160001"}));
+        // Its line goes after two answers.
         prompt->answers = {false};
         action(w.lineMenu(), "D2")->trigger();
         QCOMPARE(w.lineModel()->dataRowCount(), 1); // declined
@@ -259,12 +268,59 @@ private slots:
         action(w.lineMenu(), "D2")->trigger();
         QCOMPARE(w.lineModel()->dataRowCount(), 0);
         QCOMPARE(stock(t.db(), p.s.item, p.s.main), before - 7);
+        QCOMPARE(w.statusLabel(1)->text(), QString("数量：5"));
         prompt->answers = {true};
         action(w.headerMenu(), "D1")->trigger();
         QCOMPARE(prompt->texts().mid(prompt->texts().size() - 2),
                  (QStringList{"当前选中采购入库单编号为 2404180001",
                               "确认要删除吗？该删除将不可恢复！"}));
         QCOMPARE(column(w.model(), "编号"), QStringList{"2404160001"});
+        QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
+    }
+
+    // Every window deletes a line through its own menu, then the rest of
+    // the document whole; stock follows and agrees with the ledger.
+    void deleteThroughEveryWindow_data() {
+        QTest::addColumn<QString>("code");
+        for (const QueryKind& k : QueryKind::all())
+            QTest::newRow(qPrintable(k.windowClass)) << k.code;
+    }
+    void deleteThroughEveryWindow() {
+        QFETCH(QString, code);
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        LoginContext::current().UserStorages = QStringList{"总库"};
+        const QueryKind& q = *QueryKind::byCode(code);
+        const DocumentKind& k = q.kind();
+        const Stores s = stores(t.db());
+        document(t.db(), k, s, "2404180001", 4);
+        corrfixture::line(t.db(), k, s, "2404180001", 3);
+        DocumentQueryWindow w(q);
+        w.show();
+        w.queryButton()->click();
+        w.DBGrid1CellClick(0);
+        QCOMPARE(w.lineModel()->dataRowCount(), 2);
+        w.lineGrid()->setCurrentIndex(w.lineModel()->index(1, 0));
+        prompt->answers = {true};
+        action(w.lineMenu(), "D2")->trigger();
+        QCOMPARE(prompt->texts(), (QStringList{"当前选中物品名称为 签字笔",
+                                               "确认要删除吗？该删除将不可恢复！"}));
+        QCOMPARE(column(w.lineModel(), "数量"), QStringList{"4"});
+        QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
+        const double moved = k.stock == StockEffect::In ? 4 : k.stock == StockEffect::None ? 0 : -4;
+        QCOMPARE(stock(t.db(), s.item, s.main), 100 + moved);
+
+        prompt->shown.clear();
+        prompt->answers = {true};
+        action(w.headerMenu(), "D1")->trigger();
+        QCOMPARE(prompt->texts(),
+                 QStringList{QString("确认要删除%1 2404180001 及其全部 1 条明细吗？"
+                                     "库存将随之冲回，该删除将不可恢复！")
+                                 .arg(k.caption)});
+        QCOMPARE(w.model()->dataRowCount(), 0);
+        QCOMPARE(w.lineModel()->dataRowCount(), 0);
+        QCOMPARE(stock(t.db(), s.item, s.main), 100.0);
+        QCOMPARE(stock(t.db(), s.item, s.other), 100.0);
         QVERIFY(StockLedgerCheck::run(t.db()).isEmpty());
     }
 
