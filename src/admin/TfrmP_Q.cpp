@@ -2,6 +2,7 @@
 
 #include "admin/PartyLists.h"
 #include "data/TfrmDM.h"
+#include "widgets/ChoiceList.h"
 #include "widgets/FilterBox.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/SortableGrid.h"
@@ -33,6 +34,7 @@ void TfrmP_Q::showEvent(QShowEvent* event) {
     SlotGuard::run(this, [this] {
         department_->setModel(DM().DBComDepartment());
         department_->setCurrentIndex(-1);
+        fitToChoices(department_);
     });
 }
 

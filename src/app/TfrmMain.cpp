@@ -327,5 +327,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // So do open entry windows: a document typed and not saved is asked about.
+    for (QDialog* dialog : findChildren<QDialog*>())
+        if (dialog->isVisible() && dialog->inherits("EntryWindow") && !dialog->close()) {
+            event->ignore();
+            return;
+        }
     event->accept();
 }

@@ -281,4 +281,12 @@ QString initialPassword() {
     return read(QStringLiteral("users/initialPassword"), QStringLiteral("402913")).toString();
 }
 
+QSize windowSize(const QString& window) {
+    return read(QStringLiteral("windows/%1/size").arg(window)).toSize();
+}
+
+void setWindowSize(const QString& window, const QSize& size) {
+    write({{QStringLiteral("windows/%1/size").arg(window), size.isValid() ? QVariant(size) : QVariant()}});
+}
+
 } // namespace AppSettings

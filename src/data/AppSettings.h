@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -60,4 +61,8 @@ QString webAddress();
 QString manualAddress();
 // The password a user gets when an administrator creates or edits them.
 QString initialPassword();
+// The size a window (by its object name) had when it was last closed;
+// invalid when none is kept.
+QSize windowSize(const QString& window);
+void setWindowSize(const QString& window, const QSize& size);
 } // namespace AppSettings

@@ -42,6 +42,10 @@ bool parseNumber(const QString& text, double& value) {
     return n.has_value();
 }
 
+QString shortStockMessage(const EntryKind& kind, const QString& item, double onHand) {
+    return item + kind.shortStockText + QStringLiteral("现有库存 %1。").arg(NumberText::plain(onHand));
+}
+
 SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allowNegative) {
     const EntryKind& kind = lines.kind();
     if (const Refusal r = plan.checkHeader())
@@ -136,7 +140,7 @@ SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allow
                 const QString aid = l.cell(kind.itemColumn);
                 taken[aid] += l.count;
                 if (NumberText::round4(taken[aid]) > NumberText::round4(onHand.value(aid)))
-                    return refused(itemText(l) + kind.shortStockText, l.row);
+                    return refused(shortStockMessage(kind, itemText(l), onHand.value(aid)), l.row);
             }
             return SaveResult{};
         };

@@ -69,4 +69,7 @@ namespace DocumentSave {
 SaveResult run(Database& db, const EntryLines& lines, SavePlan& plan, bool allowNegative);
 // Parses a price or count cell: empty is 0; false when it is no number.
 bool parseNumber(const QString& text, double& value);
+// The kind's short-stock refusal for an item ("code name"), with what the
+// warehouse holds.
+QString shortStockMessage(const EntryKind& kind, const QString& item, double onHand);
 } // namespace DocumentSave

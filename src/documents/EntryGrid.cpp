@@ -22,9 +22,16 @@ int EntryGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant EntryGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return QVariant();
-    return lines_.cell(index.row() + 1, index.column());
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return lines_.cell(index.row() + 1, index.column());
+    // A text wider than its column is read whole in the tooltip.
+    if (role == Qt::ToolTipRole && index.column() != EntryLines::Number) {
+        const QString text = lines_.cell(index.row() + 1, index.column());
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    return QVariant();
 }
 
 QVariant EntryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -65,6 +72,15 @@ void EntryGrid::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Backspace) {
         emit typed(QLatin1Char('\b'));
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
+        emit clearLineRequested();
+        return;
+    }
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
+        mods == Qt::ControlModifier) {
+        emit lineStepRequested(event->key() == Qt::Key_Up ? -1 : 1);
         return;
     }
     const QString text = event->text();

@@ -28,15 +28,21 @@ private:
 // The grid of an entry window.  Typing edits the current cell in place:
 // every typed character, Enter ('\r') and backspace ('\b') is reported
 // before it does anything, and every key release after it; the window
-// decides.  Arrows, Tab and the mouse move as a table does.
+// decides.  Delete asks for the current line to be emptied, Ctrl+Up and
+// Ctrl+Down for the line above or below.  Arrows, Tab and the mouse move as
+// a table does.
 class EntryGrid : public QTableView {
     Q_OBJECT
 public:
     explicit EntryGrid(QWidget* parent = nullptr);
+    // The width the lines in sight need in this column.
+    int contentWidth(int column) const { return sizeHintForColumn(column); }
 
 signals:
     void typed(QChar ch);
     void released();
+    void clearLineRequested();
+    void lineStepRequested(int step);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

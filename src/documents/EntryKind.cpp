@@ -20,7 +20,6 @@ EntryKind base(const char* code) {
     k.document = DocumentKind::byCode(QLatin1String(code));
     k.pickerMode = QLatin1String(code);
     k.keys = keyRow(K::Code, K::None, K::None);
-    k.size = QSize(840, 496);
     return k;
 }
 
@@ -45,7 +44,6 @@ const QList<EntryKind>& EntryKind::all() {
         sq.emptyLinesMessage = s("申请物品明细 不能为空！");
         sq.successMessage = s("物品申请单 保存成功！");
         sq.defaults = {handlerDefault};
-        sq.size = QSize(840, 466);
 
         EntryKind cg = base("cg");
         cg.lookup = LookupKind::Catalogue;
@@ -60,9 +58,9 @@ const QList<EntryKind>& EntryKind::all() {
         cg.defaults = {warehouseDefault,
                        handlerDefault,
                        {QStringLiteral("purchaser"), QStringLiteral("theCGR")}};
-        cg.size = QSize(840, 540);
 
         EntryKind th = base("th");
+        th.showStock = true;
         th.stockColumn = 10;
         th.keys = keyRow(K::Code, K::None, K::Number);
         th.priceEditable = true;
@@ -75,10 +73,10 @@ const QList<EntryKind>& EntryKind::all() {
         th.defaults = {warehouseDefault,
                        handlerDefault,
                        {QStringLiteral("returner"), QStringLiteral("theCGR")}};
-        th.size = QSize(840, 540);
 
         EntryKind ly = base("ly");
         ly.columnCount = 12;
+        ly.showStock = true;
         ly.stockColumn = 10;
         ly.requestColumn = 11;
         ly.warehouseMessage = outWarehouse;
@@ -92,6 +90,7 @@ const QList<EntryKind>& EntryKind::all() {
         jy.visibleColumns = 10;
         jy.daysColumn = 9;
         jy.itemColumn = 10;
+        jy.showStock = true;
         jy.stockColumn = 11;
         jy.requestColumn = 12;
         jy.keys << K::Digits;
@@ -101,7 +100,6 @@ const QList<EntryKind>& EntryKind::all() {
         jy.successMessage = s("借用出库单 保存成功！");
         jy.defaults = {approverDefault, handlerDefault, warehouseDefault};
         jy.remarkWidth = 90;
-        jy.size = QSize(910, 496);
 
         EntryKind gh = base("gh");
         gh.lookup = LookupKind::OpenLines;
@@ -111,9 +109,9 @@ const QList<EntryKind>& EntryKind::all() {
         gh.emptyLinesMessage = s("归还明细 不能为空！");
         gh.successMessage = s("归还入库单 保存成功！");
         gh.defaults = {handlerDefault};
-        gh.size = QSize(840, 466);
 
         EntryKind db = base("db");
+        db.showStock = true;
         db.stockColumn = 10;
         db.lookupBeforeFilter = true;
         db.stockCheckFirst = false;
@@ -125,6 +123,7 @@ const QList<EntryKind>& EntryKind::all() {
         db.defaults = {handlerDefault};
 
         EntryKind bs = base("bs");
+        bs.showStock = true;
         bs.stockColumn = 10;
         bs.warehouseMessage = outWarehouse;
         bs.emptyLinesMessage = s("报损明细 不能为空！");

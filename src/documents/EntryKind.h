@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QPair>
-#include <QSize>
 #include <QString>
 
 // Which keys a grid column lets through (Enter and backspace included).
@@ -33,6 +32,7 @@ struct EntryKind {
     int visibleColumns = 9;
     int itemColumn = 9;
     int stockColumn = -1;            // stock on hand when the item was taken
+    bool showStock = false;          // the stock column is shown (kinds taking stock out)
     int requestColumn = -1;          // request line ID
     int daysColumn = -1;             // borrow days (visible)
     QList<CellKeys> keys;            // columns 0 .. visibleColumns - 1
@@ -52,7 +52,6 @@ struct EntryKind {
     // of the defaults row each starts with ("theCK", "theJBR", ...).
     QList<QPair<QString, QString>> defaults;
     int remarkWidth = 80;
-    QSize size;
 
     const QString& caption() const { return document->caption; }
 

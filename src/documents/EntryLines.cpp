@@ -38,6 +38,8 @@ void EntryLines::reset() {
     }
     for (int c = 0; c < kind_.visibleColumns; ++c)
         cells_[0][c] = titles[c];
+    if (kind_.showStock)
+        cells_[0][kind_.stockColumn] = QStringLiteral("库存");
     for (int r = 1; r < rowCount; ++r)
         cells_[r][Number] = QString::number(r);
     row_ = 1;
@@ -89,6 +91,16 @@ QStringList EntryLines::itemIds() const {
 int EntryLines::lineOfItem(const QString& aid) const {
     for (int r = 1; r < rowCount; ++r)
         if (!aid.isEmpty() && itemId(r) == aid)
+            return r;
+    return -1;
+}
+
+int EntryLines::lineOfCode(const QString& code) const {
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty())
+        return -1;
+    for (int r = 1; r < rowCount; ++r)
+        if (hasItem(r) && cell(r, Code).compare(wanted, Qt::CaseInsensitive) == 0)
             return r;
     return -1;
 }
@@ -151,7 +163,7 @@ void EntryLines::navigate(int enterColumn) {
     if (!ready)
         return;
     if (enterColumn == Code)
-        column_ = kind_.priceEditable ? Price : Count;
+        column_ = figureColumn();
     else if (enterColumn == Price && kind_.priceEditable)
         column_ = Count;
     else if (enterColumn == Count && r < lastLine)

@@ -36,6 +36,8 @@ public:
     int row() const { return row_; }
     int column() const { return column_; }
     void setCurrent(int row, int column);
+    // The next key typed replaces the current cell, as on arrival.
+    void restartCell() { fresh_ = true; }
 
     bool hasItem(int row) const { return !itemId(row).isEmpty(); }
     QString itemId(int row) const { return cell(row, kind_.itemColumn); }
@@ -57,6 +59,12 @@ public:
     void release();
     // Enter pressed in this column: moves the cursor as the kind walks.
     void navigate(int enterColumn);
+    // The cell a line's figures start at once it has an item: the price
+    // where the kind takes prices, the count elsewhere.
+    int figureColumn() const { return kind_.priceEditable ? Price : Count; }
+    // The line holding an item whose code is exactly this (letters in any
+    // case), or -1.
+    int lineOfCode(const QString& code) const;
 
     // Adds 1 to the count of a line and recomputes its amount.
     void addOne(int row);

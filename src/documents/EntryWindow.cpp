@@ -1,5 +1,6 @@
 #include "documents/EntryWindow.h"
 
+#include "data/AppSettings.h"
 #include "data/DatabaseError.h"
 #include "data/LoginContext.h"
 #include "data/TfrmDM.h"
@@ -7,16 +8,18 @@
 #include "documents/EntryGrid.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
+#include "widgets/ChoiceList.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -45,18 +48,25 @@ void EntryWindow::setPictureViewer(PictureViewer v) {
 
 EntryWindow::EntryWindow(const EntryKind& kind, QWidget* parent)
     : QDialog(parent), kind_(kind), lines_(kind), model_(new EntryGridModel(lines_, this)),
-      grid_(new EntryGrid(this)), header_(new QGridLayout), help_(new QLabel(this)),
+      grid_(new EntryGrid(this)), header_(new QHBoxLayout), help_(new QLabel(this)),
       date_(new QDateEdit(this)), remark_(new QLineEdit(this)),
       saveButton_(new QPushButton(QStringLiteral("保存"), this)),
       exitButton_(new QPushButton(QStringLiteral("退出"), this)) {
     setObjectName(kind.document->windowClass);
     setWindowTitle(kind.caption());
     setModal(true);
-    resize(kind.size);
+    setSizeGripEnabled(true);
+    // As big as last time, or big enough for a long document.
+    const QRect available = screen()->availableGeometry();
+    QSize size = AppSettings::windowSize(objectName());
+    if (!size.isValid())
+        size = openSize(available);
+    resize(size.boundedTo(available.size()));
 
     date_->setObjectName(QStringLiteral("myDate"));
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     date_->setCalendarPopup(true);
+    date_->installEventFilter(this);
     date_->setDate(Clock::now().date());
     remark_->setObjectName(QStringLiteral("Remark"));
     remark_->setMaxLength(100);
@@ -65,12 +75,23 @@ EntryWindow::EntryWindow(const EntryKind& kind, QWidget* parent)
     grid_->setModel(model_);
     grid_->setToolTip(
         QStringLiteral("亲，在 物品编码 处录入物品名称拼音首字母或物品编码，按回车或鼠标双击..."));
-    const QList<int> widths = {30, 100, 200, 80, 60, 60, 60, 80, kind.remarkWidth, 60};
+    widths_ = {30, 100, 200, 80, 60, 60, 60, 80, kind.remarkWidth, 60};
+    while (widths_.size() < kind.columnCount)
+        widths_ << 60;
     for (int c = 0; c < kind.columnCount; ++c) {
-        grid_->setColumnHidden(c, c >= kind.visibleColumns);
-        if (c < widths.size())
-            grid_->setColumnWidth(c, widths[c]);
+        const bool stock = kind.showStock && c == kind.stockColumn;
+        grid_->setColumnHidden(c, c >= kind.visibleColumns && !stock);
+        grid_->setColumnWidth(c, widths_[c]);
     }
+    if (kind.showStock) {
+        // The stock on hand stands before the count that may not exceed it.
+        QHeaderView* titles = grid_->horizontalHeader();
+        titles->moveSection(titles->visualIndex(kind.stockColumn),
+                            titles->visualIndex(EntryLines::Count));
+    }
+    // However small the window, several lines stay in sight.
+    grid_->setMinimumHeight(grid_->verticalHeader()->defaultSectionSize() * 8 +
+                            grid_->horizontalHeader()->sizeHint().height());
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
@@ -97,6 +118,14 @@ EntryWindow::EntryWindow(const EntryKind& kind, QWidget* parent)
     auto* itemHelp = new QLabel(QStringLiteral("中间物品信息 请在 物品编码 处录入 物品编码 或 "
                                                "物品名称 或 拼音码 按回车或鼠标双击进行选择"),
                                 this);
+    auto* keysHelp = new QLabel(
+        QStringLiteral("快捷键：回车 查找物品、到下一格　F3 选择物品　Delete 清空当前行　"
+                       "Ctrl+↑/↓ 上一行/下一行　Ctrl+S 保存　Ctrl+P 打印刚保存的单据　Esc 退出"),
+        this);
+    keysHelp->setObjectName(QStringLiteral("keysHelp"));
+    // Help lines wrap in a narrow window instead of widening it.
+    for (QLabel* label : {help_, itemHelp, keysHelp})
+        label->setWordWrap(true);
     saveButton_->setObjectName(QStringLiteral("BitBtn1"));
     exitButton_->setObjectName(QStringLiteral("BitBtn2"));
     saveButton_->setAutoDefault(false);
@@ -113,7 +142,9 @@ EntryWindow::EntryWindow(const EntryKind& kind, QWidget* parent)
     layout->addWidget(grid_, 1);
     layout->addWidget(help_);
     layout->addWidget(itemHelp);
+    layout->addWidget(keysHelp);
     layout->addLayout(buttons);
+    buildKeys();
 }
 
 EntryWindow::~EntryWindow() {
@@ -142,6 +173,7 @@ QLineEdit* EntryWindow::addPersonBox(const QString& target, bool withDepartment)
 QComboBox* EntryWindow::addWarehouseList(const QString& field) {
     auto* list = new QComboBox(this);
     list->setObjectName(field);
+    list->installEventFilter(this);
     warehouses_.insert(field, list);
     addField(field, list);
     return list;
@@ -173,21 +205,12 @@ void EntryWindow::addSupplierBoxes(const QString& mode) {
     });
 }
 
-void EntryWindow::addHeaderRow(const QList<QPair<QString, QWidget*>>& cells) {
-    const int row = header_->rowCount();
-    int column = 0;
-    for (const auto& c : cells) {
-        header_->addWidget(new QLabel(c.first, this), row, column++);
-        header_->addWidget(c.second, row, column++);
-    }
-}
-
-void EntryWindow::addHeaderTitle(const QString& title) {
-    auto* label = new QLabel(title, this);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    header_->addWidget(label, header_->rowCount(), 0, 1, -1);
+void EntryWindow::addHeaderGroup(const QString& title, const HeaderRows& rows) {
+    header_->addWidget(headerGroup(this, title, rows));
+    for (const auto& row : rows)
+        for (const auto& cell : row)
+            if (cell.second && cell.second->focusPolicy() != Qt::NoFocus)
+                headerChain_ << cell.second;
 }
 
 void EntryWindow::setHelp(const QString& text) {
@@ -242,10 +265,6 @@ void EntryWindow::clearHeader() {
         name->clear(); // empties its companions and the reference
 }
 
-QWidget* EntryWindow::firstBox() const {
-    return grid_;
-}
-
 LookupContext EntryWindow::lookupContext() const {
     LookupContext ctx;
     ctx.warehouseId = warehouseId(QStringLiteral("warehouse"));
@@ -271,27 +290,44 @@ void EntryWindow::showEvent(QShowEvent* event) {
 }
 
 void EntryWindow::load() {
-    // From the grid, Ctrl+Tab leads to "保存" and "退出".
-    setTabOrder(grid_, saveButton_);
-    setTabOrder(saveButton_, exitButton_);
+    // Tab follows the screen: the header boxes, then the grid (Ctrl+Tab
+    // leaves it), "保存" and "退出".
+    const QList<QWidget*> chain = headerChain_ + QList<QWidget*>{grid_, saveButton_, exitButton_};
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
     QStandardItemModel* storages = DM().DBComStorage();
     for (QComboBox* list : std::as_const(warehouses_)) {
         list->setModel(storages);
         list->setCurrentIndex(-1);
+        fitToChoices(list);
     }
     gridSetUp();
-    firstBox()->setFocus();
+    nextToFill(nullptr)->setFocus();
 }
 
 void EntryWindow::gridSetUp() {
     lines_.reset();
     applyDefaults();
+    for (int c = 0; c < kind_.columnCount; ++c)
+        grid_->setColumnWidth(c, widths_[c]);
     showLines();
+    cleanHeader_ = headerState();
 }
 
 void EntryWindow::showLines() {
     model_->refresh();
     grid_->setCurrentIndex(model_->index(lines_.row() - 1, lines_.column()));
+    fitColumns();
+}
+
+void EntryWindow::fitColumns() {
+    // Codes, names and specifications show whole up to a limit; a longer
+    // text is read in the cell's tooltip.
+    for (int c : {EntryLines::Code, EntryLines::Name, EntryLines::Spec, EntryLines::Unit}) {
+        const int wanted = qMin(grid_->contentWidth(c), 360);
+        if (wanted > grid_->columnWidth(c))
+            grid_->setColumnWidth(c, wanted);
+    }
 }
 
 void EntryWindow::gridTyped(QChar ch) {
@@ -303,7 +339,8 @@ void EntryWindow::gridTyped(QChar ch) {
         if (enter) {
             if (!kind_.lookupBeforeFilter)
                 myFindWP();
-            lines_.navigate(column);
+            if (column != EntryLines::Count || countFitsStock())
+                lines_.navigate(column);
         } else {
             lines_.type(ch);
         }
@@ -317,10 +354,14 @@ void EntryWindow::gridReleased() {
 }
 
 void EntryWindow::myFindWP() {
+    lookUp(ItemLookup::Mode::Enter);
+}
+
+void EntryWindow::lookUp(ItemLookup::Mode mode) {
     try {
         const LookupContext ctx = lookupContext();
         ItemLookup lookup(DM().db(), lines_);
-        const LookupOutcome out = lookup.run(ctx);
+        const LookupOutcome out = lookup.run(ctx, mode);
         showLines();
         switch (out.action) {
         case LookupOutcome::Refused:
@@ -348,12 +389,23 @@ void EntryWindow::myFindWP() {
 }
 
 bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    const int key =
+        event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Tab leaves the date for the next box instead of walking its parts.
+    if (watched == date_ && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+        focusNextPrevChild(key == Qt::Key_Tab);
+        return true;
+    }
+    // Enter on a chosen warehouse goes on to what is still to fill.
+    if (auto* list = qobject_cast<QComboBox*>(watched); list && enter) {
+        if (list->currentIndex() < 0)
+            return false;
+        nextToFill(list)->setFocus();
+        return true;
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
-    const bool open = event->type() == QEvent::MouseButtonDblClick ||
-                      (event->type() == QEvent::KeyPress &&
-                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
-    if (box && open) {
+    if (box && (enter || event->type() == QEvent::MouseButtonDblClick)) {
         if (persons_.key(box).isEmpty())
             openSupplierPicker();
         else
@@ -377,6 +429,10 @@ void EntryWindow::focusField(const QString& field, int row) {
 }
 
 void EntryWindow::BitBtn1Click() {
+    save();
+}
+
+bool EntryWindow::save() {
     try {
         const SaveResult r =
             DocumentSave::run(DM().db(), lines_, plan(), RunDefaults::current().theFKC);
@@ -384,33 +440,43 @@ void EntryWindow::BitBtn1Click() {
         case SaveResult::Refused:
             prompt::warning(this, r.refusal.message);
             focusField(r.refusal.field, r.row);
-            return;
+            return false;
         case SaveResult::Failed:
             prompt::error(this, r.error);
-            return;
+            return false;
         case SaveResult::Saved:
             saved(r.number);
-            return;
+            return true;
         }
     } catch (const DatabaseError& e) {
         prompt::error(this, e.message());
     }
+    return false;
 }
 
 void EntryWindow::saved(const QString& number) {
+    lastSaved_ = number;
     prompt::info(this, kind_.successMessage);
-    if (printer()) {
-        try {
-            printer()(this, *kind_.document, number);
-        } catch (const DatabaseError& e) {
-            prompt::error(this, e.message());
-        }
-    }
+    printLast();
     // The document date keeps what the user chose.
     clearHeader();
     gridSetUp();
-    firstBox()->setFocus();
+    nextToFill(nullptr)->setFocus();
     emit documentSaved(number);
+}
+
+void EntryWindow::printLast() {
+    if (lastSaved_.isEmpty()) {
+        prompt::info(this, QStringLiteral("本窗口还没有保存过单据，没有可打印的单据。"));
+        return;
+    }
+    if (!printer())
+        return;
+    try {
+        printer()(this, *kind_.document, lastSaved_);
+    } catch (const DatabaseError& e) {
+        prompt::error(this, e.message());
+    }
 }
 
 void EntryWindow::viewPicture() {

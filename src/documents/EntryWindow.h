@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/EntryLines.h"
+#include "documents/HeaderGroup.h"
 #include "documents/ItemLookup.h"
 #include "documents/PickReceivers.h"
 
@@ -13,7 +14,7 @@ class EntryGrid;
 class EntryGridModel;
 class QComboBox;
 class QDateEdit;
-class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,11 @@ class SavePlan;
 // The entry window every document kind shares: header boxes, the 99-line
 // grid with its keys, lookups and pickers, "保存" and "退出".  A kind's
 // window adds its boxes, gives its save plan and its defaults.
+//
+// Keys: Ctrl+S saves, Ctrl+P prints the document saved last, F3 offers the
+// item picker for the current line, Delete empties the current line,
+// Ctrl+Up/Down go to the line above or below.  Closing in any way with
+// something typed asks whether to save it first.
 class EntryWindow : public QDialog,
                     public LineReceiver,
                     public SupplierReceiver,
@@ -52,6 +58,14 @@ public:
     QString department() const { return department_; }
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* exitButton() const { return exitButton_; }
+    // The number of the document saved last in this window; empty before.
+    QString lastSaved() const { return lastSaved_; }
+    // Whether lines or header boxes hold something not saved.
+    bool hasUnsavedInput() const;
+
+    // The size an entry window opens at on a screen with this free area,
+    // unless it was given another one before.
+    static QSize openSize(const QRect& available);
 
     // Grid set-up: lines emptied, cursor on line 1, then the kind's defaults.
     void gridSetUp();
@@ -59,6 +73,13 @@ public:
     void myFindWP();
     // "保存".
     void BitBtn1Click();
+    // F3: the item picker for the current line, whatever was typed.
+    void chooseItem();
+    // Ctrl+P: prints the document saved last.
+    void printLast();
+    // Esc, "退出", the window's close button: asks first when something
+    // typed is not saved.
+    void reject() override;
 
     void putLine(const QHash<int, QString>& cells) override;
     void nextLine() override;
@@ -72,14 +93,15 @@ signals:
 protected:
     EntryWindow(const EntryKind& kind, QWidget* parent);
 
-    // Header building, in rows of label + box.
+    // Header boxes.
     QLineEdit* addPersonBox(const QString& target, bool withDepartment);
     QComboBox* addWarehouseList(const QString& field);
     // The supplier box and its four companions; mode is the picker's theMode.
     void addSupplierBoxes(const QString& mode);
-    void addHeaderRow(const QList<QPair<QString, QWidget*>>& cells);
-    // A group's title above the rows that follow.
-    void addHeaderTitle(const QString& title);
+    // A titled group of header boxes.  Groups stand side by side above the
+    // grid in the order added, which is also the order Tab walks them
+    // (each row left to right), before the grid, "保存" and "退出".
+    void addHeaderGroup(const QString& title, const HeaderRows& rows);
     // The first help line ("温馨提示：...").
     void setHelp(const QString& text);
     // A box a refusal may name.
@@ -95,7 +117,6 @@ protected:
     // The kind's defaults from the settings row into their boxes.
     virtual void applyDefaults();
     virtual void clearHeader();
-    virtual QWidget* firstBox() const;
     virtual LookupContext lookupContext() const;
 
     // Shows the lines as they are now, the cursor on the current cell.
@@ -103,9 +124,25 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void load();
+    void lookUp(ItemLookup::Mode mode);
+    void buildKeys();
+    // Runs the save; true when the document was saved.
+    bool save();
+    // What the header boxes hold, to tell typed input from the defaults.
+    QStringList headerState() const;
+    // The first header box after `after` (nullptr: from the start) that a
+    // clerk still has to fill, or the grid when none is left.
+    QWidget* nextToFill(QWidget* after) const;
+    void clearCurrentLine();
+    void stepLine(int step);
+    // Enter in the count of a stock-taking kind: false, with a message,
+    // when the count is more than the stock shown.
+    bool countFitsStock();
+    void fitColumns();
     void gridTyped(QChar ch);
     void gridReleased();
     void focusField(const QString& field, int row);
@@ -120,7 +157,8 @@ private:
     EntryLines lines_;
     EntryGridModel* model_;
     EntryGrid* grid_;
-    QGridLayout* header_;
+    QHBoxLayout* header_;
+    QList<QWidget*> headerChain_; // the header boxes in Tab order
     QLabel* help_;
     QDateEdit* date_;
     QLineEdit* remark_;
@@ -135,5 +173,9 @@ private:
     QString supplierMode_;
     QString supplierId_;
     QString department_;
+    QString lastSaved_;
+    QStringList cleanHeader_; // headerState() after the last set-up
+    QList<int> widths_;       // the columns' widths after a set-up
+    bool personTaken_ = false; // the person picker wrote a person
     bool loaded_ = false;
 };

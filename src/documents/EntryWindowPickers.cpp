@@ -58,14 +58,20 @@ void EntryWindow::quickCreate(const QString& code) {
             line.insert(i + 1, cells[i]);
         line.insert(kind_.itemColumn, cells.last());
         putLine(line);
-        if (lines_.row() < EntryLines::lastLine)
-            lines_.setCurrent(lines_.row() + 1, EntryLines::Code);
+        // The new item is known: on to its figures, as after a lookup.
+        lines_.setCurrent(lines_.row(), lines_.figureColumn());
     });
     dialog.exec();
 }
 
 void EntryWindow::putLine(const QHash<int, QString>& cells) {
-    lines_.fill(lines_.row(), cells);
+    // Another item in place of the line's own (F3 on a filled line): none
+    // of the old line's references stay.
+    const int row = lines_.row();
+    const QString item = cells.value(kind_.itemColumn);
+    if (lines_.hasItem(row) && !item.isEmpty() && item != lines_.itemId(row))
+        lines_.clearLine(row);
+    lines_.fill(row, cells);
     showLines();
 }
 
@@ -90,6 +96,7 @@ void EntryWindow::putPerson(const QString& target, const QString& name, const QS
         box->setText(name);
     if (departmentTargets_.contains(target))
         department_ = department;
+    personTaken_ = true;
 }
 
 void EntryWindow::openPersonPicker(QLineEdit* box) {
@@ -98,7 +105,11 @@ void EntryWindow::openPersonPicker(QLineEdit* box) {
         picker.theTarget = persons_.key(box);
         picker.theSearch = box->text();
         picker.myRef();
+        personTaken_ = false;
         picker.exec();
+        // A person taken: on to what is still to fill.
+        if (personTaken_)
+            nextToFill(box)->setFocus();
     } catch (const DatabaseError& e) {
         prompt::error(this, e.message());
     }

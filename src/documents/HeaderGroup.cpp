@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QVBoxLayout>
 
 QGroupBox* headerGroup(QWidget* parent, const QString& title, const HeaderRows& rows) {
     auto* box = new QGroupBox(title, parent);
@@ -18,13 +17,4 @@ QGroupBox* headerGroup(QWidget* parent, const QString& title, const HeaderRows& 
         }
     }
     return box;
-}
-
-void placeAroundGrid(QWidget* window, QWidget* grid, QWidget* above, QWidget* below) {
-    auto* layout = qobject_cast<QVBoxLayout*>(window->layout());
-    if (!layout)
-        return;
-    layout->insertWidget(0, above);
-    if (below)
-        layout->insertWidget(layout->indexOf(grid) + 1, below);
 }

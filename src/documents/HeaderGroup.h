@@ -12,7 +12,3 @@ class QWidget;
 // cell free.
 using HeaderRows = QList<QList<QPair<QString, QWidget*>>>;
 QGroupBox* headerGroup(QWidget* parent, const QString& title, const HeaderRows& rows);
-
-// Puts one group above the entry grid and one (may be null) below it, in
-// the window's own layout.
-void placeAroundGrid(QWidget* window, QWidget* grid, QWidget* above, QWidget* below);

@@ -106,16 +106,16 @@ QHash<int, QString> ItemLookup::stockCells(const EntryKind& kind, const RowSet& 
     return cells;
 }
 
-LookupOutcome ItemLookup::run(const LookupContext& ctx) {
+LookupOutcome ItemLookup::run(const LookupContext& ctx, Mode mode) {
     switch (lines_.kind().lookup) {
     case LookupKind::Catalogue:
-        return catalogue();
+        return catalogue(mode);
     case LookupKind::OpenLines:
-        return openLines(ctx);
+        return openLines(ctx, mode);
     case LookupKind::Stock:
         break;
     }
-    return stock(ctx);
+    return stock(ctx, mode);
 }
 
 namespace {
@@ -128,16 +128,52 @@ LookupOutcome refused(const QString& message, const QString& field) {
     return out;
 }
 
+// The one row whose code is exactly the typed text, or -1.
+int rowOfCode(const RowSet& rows, const QString& code) {
+    int found = -1;
+    for (int i = 0; i < rows.count(); ++i) {
+        if (rows.text(i, QStringLiteral("物品编码")).compare(code, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = i;
+    }
+    return found;
+}
+
 } // namespace
 
-LookupOutcome ItemLookup::settle(const RowSet& rows, const Match& match) {
+QString ItemLookup::search(Mode mode) const {
+    const int row = lines_.row();
+    return mode == Mode::Choose && lines_.hasItem(row) ? QString()
+                                                        : lines_.cell(row, EntryLines::Code);
+}
+
+bool ItemLookup::addToLine(int line, LookupOutcome& out) {
+    if (line <= 0)
+        return false;
+    lines_.addOne(line);
+    lines_.setCell(lines_.row(), EntryLines::Code, QString());
+    out.action = LookupOutcome::AddedOne;
+    return true;
+}
+
+LookupOutcome ItemLookup::settle(const RowSet& rows, const Match& match, Mode mode) {
     LookupOutcome out;
-    out.search = lines_.cell(lines_.row(), EntryLines::Code);
-    if (rows.count() == 1) {
+    out.search = search(mode);
+    if (mode == Mode::Choose) {
+        out.action = LookupOutcome::Pick;
+        out.rows = rows;
+        return out;
+    }
+    // A code typed or scanned in full is that item, whatever else the text
+    // is part of.
+    const int exact = rows.count() == 1 ? 0 : rowOfCode(rows, out.search.trimmed());
+    if (exact >= 0) {
         const int row = lines_.row();
-        lines_.fill(row, match.cells(rows));
-        if (row < EntryLines::lastLine)
-            lines_.setCurrent(row + 1, EntryLines::Code);
+        lines_.fill(row, match.cells(rows, exact));
+        // The item is known: on to its figures.
+        lines_.setCurrent(row, lines_.figureColumn());
         out.action = LookupOutcome::Filled;
         return out;
     }
@@ -150,13 +186,8 @@ LookupOutcome ItemLookup::settle(const RowSet& rows, const Match& match) {
     // document; its line gets one more.
     if (!out.search.isEmpty()) {
         const RowSet all = match.withoutExclusion();
-        const int line = all.count() == 1 ? lines_.lineOfItem(all.text(0, match.idColumn)) : -1;
-        if (line > 0) {
-            lines_.addOne(line);
-            lines_.setCell(lines_.row(), EntryLines::Code, QString());
-            out.action = LookupOutcome::AddedOne;
+        if (all.count() == 1 && addToLine(lines_.lineOfItem(all.text(0, match.idColumn)), out))
             return out;
-        }
     }
     out.action = match.none;
     if (match.none == LookupOutcome::NotFound)
@@ -164,7 +195,7 @@ LookupOutcome ItemLookup::settle(const RowSet& rows, const Match& match) {
     return out;
 }
 
-LookupOutcome ItemLookup::stock(const LookupContext& ctx) {
+LookupOutcome ItemLookup::stock(const LookupContext& ctx, Mode mode) {
     const EntryKind& kind = lines_.kind();
     const bool transfer = kind.document->stock == StockEffect::Transfer;
     if (ctx.warehouseId.isEmpty())
@@ -175,49 +206,58 @@ LookupOutcome ItemLookup::stock(const LookupContext& ctx) {
     if (transfer && ctx.destinationId == ctx.warehouseId)
         return refused(QStringLiteral("调拨仓库 不能和 入库仓库 相同！"),
                        QStringLiteral("warehouse"));
-    if (lines_.hasItem(lines_.row()))
+    if (lines_.hasItem(lines_.row()) && mode == Mode::Enter)
         return {};
-    const QString search = lines_.cell(lines_.row(), EntryLines::Code);
+    LookupOutcome again;
+    again.search = search(mode);
+    if (mode == Mode::Enter && addToLine(lines_.lineOfCode(again.search), again))
+        return again;
+    const QString text = again.search;
     Match match;
     match.idColumn = QStringLiteral("AID");
     match.none = LookupOutcome::NotFound;
-    match.cells = [&](const RowSet& rows) {
-        return stockCells(kind, rows, 0, ctx.borrowDays, false);
+    match.cells = [&](const RowSet& rows, int row) {
+        return stockCells(kind, rows, row, ctx.borrowDays, false);
     };
     match.withoutExclusion = [&] {
-        return stockRows(db_, search, ctx.warehouseId, {}, ctx.allowNegative);
+        return stockRows(db_, text, ctx.warehouseId, {}, ctx.allowNegative);
     };
-    return settle(stockRows(db_, search, ctx.warehouseId, lines_.itemIds(), ctx.allowNegative),
-                  match);
+    return settle(stockRows(db_, text, ctx.warehouseId, lines_.itemIds(), ctx.allowNegative),
+                  match, mode);
 }
 
-LookupOutcome ItemLookup::catalogue() {
-    if (lines_.hasItem(lines_.row()))
+LookupOutcome ItemLookup::catalogue(Mode mode) {
+    if (lines_.hasItem(lines_.row()) && mode == Mode::Enter)
         return {};
-    const QString search = lines_.cell(lines_.row(), EntryLines::Code);
+    LookupOutcome again;
+    again.search = search(mode);
+    if (mode == Mode::Enter && addToLine(lines_.lineOfCode(again.search), again))
+        return again;
+    const QString text = again.search;
     Match match;
     match.idColumn = QStringLiteral("ID");
     match.none = LookupOutcome::QuickCreate;
-    match.cells = [&](const RowSet& rows) { return catalogueCells(lines_.kind(), rows, 0); };
-    match.withoutExclusion = [&] { return catalogueRows(db_, search, {}); };
-    return settle(catalogueRows(db_, search, lines_.itemIds()), match);
+    match.cells = [&](const RowSet& rows, int row) {
+        return catalogueCells(lines_.kind(), rows, row);
+    };
+    match.withoutExclusion = [&] { return catalogueRows(db_, text, {}); };
+    return settle(catalogueRows(db_, text, lines_.itemIds()), match, mode);
 }
 
-LookupOutcome ItemLookup::openLines(const LookupContext& ctx) {
+LookupOutcome ItemLookup::openLines(const LookupContext& ctx, Mode mode) {
     if (ctx.returner.trimmed().isEmpty())
         return refused(QStringLiteral("归还人 不能为空！请选择 归还人！"),
                        QStringLiteral("returner"));
-    if (lines_.hasItem(lines_.row()))
+    if (lines_.hasItem(lines_.row()) && mode == Mode::Enter)
         return {};
     // None or several go to the picker, which can also switch to the
     // requisition lines.
     Match match;
     match.none = LookupOutcome::Pick;
-    match.cells = [](const RowSet& rows) {
-        return PickerQueries::openLineCells(rows, 0, PickerQueries::borrowLines);
+    match.cells = [](const RowSet& rows, int row) {
+        return PickerQueries::openLineCells(rows, row, PickerQueries::borrowLines);
     };
     return settle(PickerQueries::openLines(db_, PickerQueries::borrowLines, ctx.returner,
-                                           lines_.cell(lines_.row(), EntryLines::Code),
-                                           lines_.itemIds()),
-                  match);
+                                           search(mode), lines_.itemIds()),
+                  match, mode);
 }

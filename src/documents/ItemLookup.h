@@ -24,7 +24,7 @@ struct LookupOutcome {
     enum Action {
         Nothing,     // the line already has an item
         Refused,     // a header box is missing; message and field say which
-        Filled,      // exactly one match went into the line; cursor on the next
+        Filled,      // exactly one match went into the line; cursor on its figures
         AddedOne,    // the item is already a line: its count went up by 1
         NotFound,    // message says so
         Pick,        // several matches: show them in the picker
@@ -43,8 +43,13 @@ class ItemLookup {
 public:
     ItemLookup(Database& db, EntryLines& lines) : db_(db), lines_(lines) {}
 
+    // Enter looks up what was typed and settles what it can; Choose always
+    // offers the picker (on a line that has an item: every other item, to
+    // put in its place).
+    enum class Mode { Enter, Choose };
+
     // Looks up the current line's code cell and acts on the lines.
-    LookupOutcome run(const LookupContext& ctx);
+    LookupOutcome run(const LookupContext& ctx, Mode mode = Mode::Enter);
 
     // The stock rows of a warehouse matching a fragment, without the items
     // listed in exclude; with allowNegative false only positive stock.
@@ -64,14 +69,21 @@ private:
     struct Match {
         QString idColumn;                                        // the item ID among the rows
         LookupOutcome::Action none = LookupOutcome::NotFound;    // when nothing fits
-        std::function<QHash<int, QString>(const RowSet&)> cells; // of the one row
+        std::function<QHash<int, QString>(const RowSet&, int)> cells; // of the row taken
         std::function<RowSet()> withoutExclusion;
     };
-    LookupOutcome stock(const LookupContext& ctx);
-    LookupOutcome catalogue();
-    LookupOutcome openLines(const LookupContext& ctx);
-    // One row fills the line, several go to the picker, none may add to a line.
-    LookupOutcome settle(const RowSet& rows, const Match& match);
+    LookupOutcome stock(const LookupContext& ctx, Mode mode);
+    LookupOutcome catalogue(Mode mode);
+    LookupOutcome openLines(const LookupContext& ctx, Mode mode);
+    // What the current line's code cell asks for: the typed text, or
+    // nothing when the picker is to replace the line's item.
+    QString search(Mode mode) const;
+    // An item typed again: its line (if any, > 0) gets one more and the
+    // typed text goes.
+    bool addToLine(int line, LookupOutcome& out);
+    // One row (or the one whose code is exactly the typed text) fills the
+    // line, several go to the picker, none may add to a line.
+    LookupOutcome settle(const RowSet& rows, const Match& match, Mode mode);
 
     Database& db_;
     EntryLines& lines_;

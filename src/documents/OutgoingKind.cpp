@@ -42,7 +42,6 @@ const QList<OutgoingKind>& OutgoingKind::all() {
                      {s("其他信息"), {remarkRow}}};
         ly.help = s("温馨提示：领用人，经办人 按回车或鼠标双击即可选择，如领用人为 张三 ，录入 ZS "
                     "按回车");
-        ly.firstBox = "requisitioner";
         ly.checks = {warehouseCheck,
                      {"requisitioner", s("领用人 不能为空！请选择 领用人！"), "requisitioner"},
                      {"department", s("请按回车选择 领用人！"), "requisitioner"},
@@ -65,7 +64,6 @@ const QList<OutgoingKind>& OutgoingKind::all() {
                      {s("其他信息"), {remarkRow}}};
         jc.help = s("温馨提示：借用人，审批人，经办人 按回车即可选择，如审批人为 张三 ，录入 ZS "
                     "按回车");
-        jc.firstBox = "borrower";
         jc.checks = {warehouseCheck,
                      {"borrower", s("借用人 不能为空！请选择 借出人！"), "borrower"},
                      {"department", s("请按回车选择 借用人！"), "borrower"},
@@ -93,7 +91,6 @@ const QList<OutgoingKind>& OutgoingKind::all() {
                        remarkRow}}};
         th.help = s("温馨提示：退货人，经办人 按回车或鼠标双击即可选择，如采购人为 张三 ，录入 ZS "
                     "按回车");
-        th.firstBox = "MName";
         th.checks = {{"supplier", s("商家名称 不能为空！请选择 商家名称！"), "MName"},
                      {"returner", s("退货人 不能为空！请选择 采购人！"), "returner"},
                      handlerCheck,
@@ -113,7 +110,6 @@ const QList<OutgoingKind>& OutgoingKind::all() {
                      {s("其他信息"), {remarkRow}}};
         bs.help = s("温馨提示：审批人，经办人 按回车或鼠标双击即可选择，如审批人为 张三 ，录入 ZS "
                     "按回车");
-        bs.firstBox = "approver";
         bs.checks = {warehouseCheck, approverCheck, handlerCheck};
         bs.headerColumns = {
             {"thePZPro", "approver"}, {"theBGPro", "handler"}, {"SName", "warehouseName"}};

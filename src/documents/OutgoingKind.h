@@ -39,7 +39,6 @@ struct OutgoingKind {
     // Rows of label + box, each group under its title.
     QList<QPair<QString, QList<Row>>> groups;
     QString help;
-    QString firstBox;
     QList<Check> checks;
     QList<QPair<QString, QString>> headerColumns; // column, source
     QString requestLink;                          // USQ_Bill column raised by a linked line

@@ -30,20 +30,17 @@ OutgoingWindow::OutgoingWindow(const OutgoingKind& kind, QWidget* parent)
     boxes_.insert(QStringLiteral("remark"), remarkBox());
 
     for (const auto& group : kind.groups) {
-        addHeaderTitle(group.first);
+        HeaderRows rows;
         for (const OutgoingKind::Row& row : group.second) {
             QList<QPair<QString, QWidget*>> cells;
             for (const auto& cell : row)
                 cells << qMakePair(cell.first, boxes_.value(cell.second));
-            addHeaderRow(cells);
+            rows << cells;
         }
+        addHeaderGroup(group.first, rows);
     }
     setHelp(kind.helpLine());
     connect(warehouse, &QComboBox::currentIndexChanged, this, &OutgoingWindow::warehouseChanged);
-}
-
-QWidget* OutgoingWindow::firstBox() const {
-    return boxes_.value(outgoing_.firstBox);
 }
 
 QString OutgoingWindow::value(const QString& source) const {

@@ -23,7 +23,6 @@ protected:
     OutgoingWindow(const OutgoingKind& kind, QWidget* parent);
 
     SavePlan& plan() override;
-    QWidget* firstBox() const override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -14,14 +14,11 @@ TfrmDB_In::TfrmDB_In(QWidget* parent)
       destination_(addWarehouseList(QStringLiteral("destination"))),
       handler_(addPersonBox(QStringLiteral("frmDB_In.Edit1.Text"), false)) {
     addField(QStringLiteral("handler"), handler_);
-    placeAroundGrid(this, grid(),
-                    headerGroup(this, QStringLiteral("调拨信息"),
-                                {{{QStringLiteral("调拨仓库："), source_},
-                                  {QStringLiteral("调拨日期："), dateBox()}},
-                                 {{QStringLiteral("入库名称："), destination_},
-                                  {QStringLiteral("经  办  人："), handler_}}}),
-                    headerGroup(this, QStringLiteral("其他信息"),
-                                {{{QStringLiteral("备        注："), remarkBox()}}}));
+    addHeaderGroup(QStringLiteral("调拨信息"), {{{QStringLiteral("调拨仓库："), source_},
+                                                 {QStringLiteral("调拨日期："), dateBox()}},
+                                                {{QStringLiteral("入库名称："), destination_},
+                                                 {QStringLiteral("经  办  人："), handler_}}});
+    addHeaderGroup(QStringLiteral("其他信息"), {{{QStringLiteral("备        注："), remarkBox()}}});
     setHelp(QStringLiteral(
         "温馨提示：经办人 按回车或鼠标双击即可选择，如经办人为 张三 ，录入 ZS 按回车"));
     // The lines carry the stock of the source; another source empties them.
@@ -47,8 +44,4 @@ void TfrmDB_In::clearHeader() {
     EntryWindow::clearHeader();
     setWarehouse(QStringLiteral("warehouse"), QString());
     setWarehouse(QStringLiteral("destination"), QString());
-}
-
-QWidget* TfrmDB_In::firstBox() const {
-    return source_;
 }

@@ -28,22 +28,19 @@ TfrmIN_CG::TfrmIN_CG(QWidget* parent)
     import_->setAutoDefault(false);
     connect(import_, &QPushButton::clicked, this, &TfrmIN_CG::importClick);
 
-    QWidget* suppliers =
-        headerGroup(this, QStringLiteral("供应商信息"),
-                    {{{QStringLiteral("商家名称："), supplierBox(QStringLiteral("MName"))},
-                      {QString(), supplierHint()}},
-                     {{QStringLiteral("电话号码："), supplierBox(QStringLiteral("MPhone"))},
-                      {QStringLiteral("联  系  人："), supplierBox(QStringLiteral("MProson"))}},
-                     {{QStringLiteral("地        址："), supplierBox(QStringLiteral("MAddress"))},
-                      {QStringLiteral("备        注："), supplierBox(QStringLiteral("MRemark"))}},
-                     {{QString(), import_}}});
-    QWidget* purchase = headerGroup(
-        this, QStringLiteral("采购信息"),
+    addHeaderGroup(QStringLiteral("供应商信息"),
+                   {{{QStringLiteral("商家名称："), supplierBox(QStringLiteral("MName"))},
+                     {QString(), supplierHint()}},
+                    {{QStringLiteral("电话号码："), supplierBox(QStringLiteral("MPhone"))},
+                     {QStringLiteral("联  系  人："), supplierBox(QStringLiteral("MProson"))}},
+                    {{QStringLiteral("地        址："), supplierBox(QStringLiteral("MAddress"))},
+                     {QStringLiteral("备        注："), supplierBox(QStringLiteral("MRemark"))}},
+                    {{QString(), import_}}});
+    addHeaderGroup(
+        QStringLiteral("采购信息"),
         {{{QStringLiteral("采购日期："), dateBox()}, {QStringLiteral("采  购  人："), purchaser_}},
          {{QStringLiteral("经  办  人："), handler_}, {QStringLiteral("入库仓库："), warehouse_}},
          {{QStringLiteral("备        注："), remarkBox()}}});
-    // Supplier above the grid, the purchase below it.
-    placeAroundGrid(this, grid(), suppliers, purchase);
     setHelp(QStringLiteral(
         "温馨提示：采购人，经办人 按回车或鼠标双击即可选择，如采购人为 张三 ，录入 ZS 按回车"));
 }
@@ -62,10 +59,6 @@ SavePlan& TfrmIN_CG::plan() {
     plan_.documentDate = documentDate();
     plan_.remark = remarkBox()->text();
     return plan_;
-}
-
-QWidget* TfrmIN_CG::firstBox() const {
-    return supplierBox(QStringLiteral("MName"));
 }
 
 void TfrmIN_CG::showEvent(QShowEvent* event) {

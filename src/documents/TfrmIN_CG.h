@@ -24,7 +24,6 @@ public:
 
 protected:
     SavePlan& plan() override;
-    QWidget* firstBox() const override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -15,14 +15,11 @@ TfrmIn_BY::TfrmIn_BY(QWidget* parent)
       warehouse_(addWarehouseList(QStringLiteral("warehouse"))) {
     addField(QStringLiteral("approver"), approver_);
     addField(QStringLiteral("handler"), handler_);
-    placeAroundGrid(this, grid(),
-                    headerGroup(this, QStringLiteral("报溢信息"),
-                                {{{QStringLiteral("审  批  人："), approver_},
-                                  {QStringLiteral("报溢日期："), dateBox()}},
-                                 {{QStringLiteral("经  办  人："), handler_},
-                                  {QStringLiteral("入库仓库："), warehouse_}}}),
-                    headerGroup(this, QStringLiteral("其他信息"),
-                                {{{QStringLiteral("备        注："), remarkBox()}}}));
+    addHeaderGroup(QStringLiteral("报溢信息"), {{{QStringLiteral("审  批  人："), approver_},
+                                                 {QStringLiteral("报溢日期："), dateBox()}},
+                                                {{QStringLiteral("经  办  人："), handler_},
+                                                 {QStringLiteral("入库仓库："), warehouse_}}});
+    addHeaderGroup(QStringLiteral("其他信息"), {{{QStringLiteral("备        注："), remarkBox()}}});
     setHelp(QStringLiteral(
         "温馨提示：审批人，经办人 按回车或鼠标双击即可选择，如审批人为 张三 ，录入 ZS 按回车"));
     // Lines belong to the warehouse they were looked up in.
@@ -47,8 +44,4 @@ SavePlan& TfrmIn_BY::plan() {
                           {QStringLiteral("theBGPro"), handler_->text()},
                           {QStringLiteral("SName"), warehouseName(warehouse)}};
     return plan_;
-}
-
-QWidget* TfrmIn_BY::firstBox() const {
-    return approver_;
 }

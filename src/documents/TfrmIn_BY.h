@@ -15,7 +15,6 @@ public:
 
 protected:
     SavePlan& plan() override;
-    QWidget* firstBox() const override;
 
 private:
     StockDocumentPlan plan_;

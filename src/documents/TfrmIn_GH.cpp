@@ -13,13 +13,10 @@ TfrmIn_GH::TfrmIn_GH(QWidget* parent)
       handler_(addPersonBox(QStringLiteral("frmIN_GH.Edit3.Text"), false)) {
     addField(QStringLiteral("returner"), returner_);
     addField(QStringLiteral("handler"), handler_);
-    placeAroundGrid(this, grid(),
-                    headerGroup(this, QStringLiteral("归还信息"),
-                                {{{QStringLiteral("归  还  人："), returner_},
-                                  {QStringLiteral("归还日期："), dateBox()}},
-                                 {{QStringLiteral("经  办  人："), handler_}}}),
-                    headerGroup(this, QStringLiteral("其他信息"),
-                                {{{QStringLiteral("备        注："), remarkBox()}}}));
+    addHeaderGroup(QStringLiteral("归还信息"), {{{QStringLiteral("归  还  人："), returner_},
+                                                 {QStringLiteral("归还日期："), dateBox()}},
+                                                {{QStringLiteral("经  办  人："), handler_}}});
+    addHeaderGroup(QStringLiteral("其他信息"), {{{QStringLiteral("备        注："), remarkBox()}}});
     setHelp(QStringLiteral(
         "温馨提示：归还人，经办人 按回车或鼠标双击即可选择，如归还人为 张三 ，录入 ZS 按回车"));
     // The lines are the returner's: another returner, no lines.
@@ -60,8 +57,4 @@ SavePlan& TfrmIn_GH::plan() {
     plan_.headerValues = {{QStringLiteral("theGHPro"), returner_->text()},
                           {QStringLiteral("theBGPro"), handler_->text()}};
     return plan_;
-}
-
-QWidget* TfrmIn_GH::firstBox() const {
-    return returner_;
 }

@@ -28,7 +28,6 @@ public:
 
 protected:
     SavePlan& plan() override;
-    QWidget* firstBox() const override;
     void showEvent(QShowEvent* event) override;
 
 private:

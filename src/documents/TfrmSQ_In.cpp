@@ -13,13 +13,10 @@ TfrmSQ_In::TfrmSQ_In(QWidget* parent)
       handler_(addPersonBox(QStringLiteral("frmSQ_In.Edit3.Text"), false)) {
     addField(QStringLiteral("requester"), requester_);
     addField(QStringLiteral("handler"), handler_);
-    placeAroundGrid(this, grid(),
-                    headerGroup(this, QStringLiteral("申请信息"),
-                                {{{QStringLiteral("申  请  人："), requester_},
-                                  {QStringLiteral("申请日期："), dateBox()}},
-                                 {{QStringLiteral("经  办  人："), handler_}}}),
-                    headerGroup(this, QStringLiteral("其他信息"),
-                                {{{QStringLiteral("备        注："), remarkBox()}}}));
+    addHeaderGroup(QStringLiteral("申请信息"), {{{QStringLiteral("申  请  人："), requester_},
+                                                 {QStringLiteral("申请日期："), dateBox()}},
+                                                {{QStringLiteral("经  办  人："), handler_}}});
+    addHeaderGroup(QStringLiteral("其他信息"), {{{QStringLiteral("备        注："), remarkBox()}}});
     setHelp(QStringLiteral(
         "温馨提示：申请人，经办人 按回车或鼠标双击即可选择，如申请人为 张三 ，录入 ZS 按回车"));
 }
@@ -37,8 +34,4 @@ SavePlan& TfrmSQ_In::plan() {
                           {QStringLiteral("theBGPro"), handler_->text()},
                           {QStringLiteral("DName"), department()}};
     return plan_;
-}
-
-QWidget* TfrmSQ_In::firstBox() const {
-    return dateBox();
 }

@@ -14,7 +14,6 @@ public:
 
 protected:
     SavePlan& plan() override;
-    QWidget* firstBox() const override;
 
 private:
     RequestPlan plan_;

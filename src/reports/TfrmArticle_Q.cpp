@@ -13,6 +13,7 @@
 #include "queries/DocumentForms.h"
 #include "reports/ItemQuery.h"
 #include "reports/QrItemLabel.h"
+#include "widgets/ChoiceList.h"
 #include "widgets/ListExport.h"
 #include "widgets/ListModel.h"
 #include "widgets/SlotGuard.h"
@@ -139,6 +140,7 @@ void TfrmArticle_Q::showEvent(QShowEvent* event) {
     SlotGuard::run(this, [this] {
         type_->setModel(DM().DBComAType());
         type_->setCurrentIndex(-1);
+        fitToChoices(type_);
         type_->setEditText(QString());
     });
     code_->setFocus();

@@ -9,3 +9,7 @@ class QStandardItemModel;
 // showing the shared list itself would lose its choice, or get the first
 // entry chosen for it, whenever another box or window reads that list.
 void setChoices(QComboBox* box, const QStandardItemModel* list);
+
+// Widens the box to show its longest entry whole (only the longest few
+// texts are measured: a file may hold thousands of persons).
+void fitToChoices(QComboBox* box);

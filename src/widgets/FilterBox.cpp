@@ -1,5 +1,6 @@
 #include "widgets/FilterBox.h"
 
+#include "widgets/ChoiceList.h"
 #include "widgets/FilterGroup.h"
 
 #include <QAbstractItemModel>
@@ -54,13 +55,15 @@ QComboBox* FilterBox::addChoice(const QString& key, int row, int slot, QAbstract
     addTick(key, row, slot);
     auto* box = new QComboBox(this);
     box->setObjectName(key + QStringLiteral("Box"));
-    if (model)
-        box->setModel(model);
-    box->setCurrentIndex(-1);
-    // Sized by a fixed width, not by measuring every entry (thousands of
-    // persons on a large organisation's file).
+    // Sized without measuring every entry (thousands of persons on a large
+    // organisation's file); a list put in widens it to its longest entry.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(8);
+    if (model) {
+        box->setModel(model);
+        fitToChoices(box);
+    }
+    box->setCurrentIndex(-1);
     grid_->addWidget(box, row, slot * 2 + 1);
     inputs_[key] = {box};
     connect(box, &QComboBox::activated, this, [this, key] { userEdit(key); });

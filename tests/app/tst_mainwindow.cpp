@@ -8,6 +8,7 @@
 #include "data/LoginContext.h"
 #include "data/Schema.h"
 #include "data/TfrmDM.h"
+#include "documents/TfrmOut_LY.h"
 #include "platform/Desktop.h"
 
 #include <QAction>
@@ -339,6 +340,28 @@ private slots:
         prompt->answers = {true};
         w.runCommand("quit");
         QVERIFY(!w.isVisible());
+    }
+
+    // An entry window holding a typed document is asked about when the
+    // program ends under it.
+    void closingAsksAboutATypedDocument() {
+        TestDatabase t;
+        auto* prompt = ScriptedPrompt::install();
+        TfrmMain w;
+        w.show();
+        auto* entry = new TfrmOut_LY(&w);
+        entry->show();
+        entry->lines().setCell(1, EntryLines::Code, "0001");
+        prompt->answers = {true, true};
+        prompt->unsavedAnswers = {prompt::Unsaved::Stay, prompt::Unsaved::Discard};
+        w.close();
+        QVERIFY(w.isVisible());
+        QVERIFY(entry->isVisible());
+        QCOMPARE(prompt->lastText(), QStringLiteral("当前单据尚未保存，是否保存？"));
+        w.close();
+        QVERIFY(!entry->isVisible());
+        QVERIFY(!w.isVisible());
+        QVERIFY(prompt->unsavedAnswers.isEmpty());
     }
 };
 

@@ -20,9 +20,9 @@ public:
           warehouse_(addWarehouseList("warehouse")) {
         addField("approver", approver_);
         addField("handler", handler_);
-        addHeaderRow({{"审  批  人：", approver_}, {"报损日期：", dateBox()}});
-        addHeaderRow({{"经  办  人：", handler_}, {"出库仓库：", warehouse_}});
-        addHeaderRow({{"备        注：", remarkBox()}});
+        addHeaderGroup("报损信息", {{{"审  批  人：", approver_}, {"报损日期：", dateBox()}},
+                                    {{"经  办  人：", handler_}, {"出库仓库：", warehouse_}}});
+        addHeaderGroup("其他信息", {{{"备        注：", remarkBox()}}});
         setHelp(
             "温馨提示：审批人，经办人 按回车或鼠标双击即可选择，如审批人为 张三 ，录入 ZS 按回车");
     }
@@ -45,7 +45,6 @@ protected:
                               {"SName", warehouseName("warehouse")}};
         return plan_;
     }
-    QWidget* firstBox() const override { return approver_; }
 
 private:
     StockDocumentPlan plan_;

@@ -113,7 +113,7 @@ private slots:
                                     << "C2 物品 数量不能小于或等于0！";
         QTest::newRow("more than the stock") << "2"
                                              << "6"
-                                             << "C2 物品 的库存不足，不能报损！";
+                                             << "C2 物品 的库存不足，不能报损！现有库存 5。";
     }
     void refusals() {
         QFETCH(QString, price);
@@ -163,7 +163,7 @@ private slots:
         lines.setCell(1, 10, "100");
         StockDocumentPlan plan = lossOut(other);
         SaveResult r = DocumentSave::run(db, lines, plan, false);
-        QCOMPARE(r.refusal.message, QStringLiteral("C1 物品 的库存不足，不能报损！"));
+        QCOMPARE(r.refusal.message, QStringLiteral("C1 物品 的库存不足，不能报损！现有库存 2。"));
         // Exactly the stock is allowed; with negative stock allowed, more is too.
         lines.setCell(1, 6, "2");
         QCOMPARE(DocumentSave::run(db, lines, plan, false).status, SaveResult::Saved);

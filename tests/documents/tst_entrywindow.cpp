@@ -79,7 +79,7 @@ public:
         : EntryWindow(EntryKind::of("sq"), nullptr),
           requester(addPersonBox("frmSQ_In.Edit2.Text", true)),
           handler(addPersonBox("frmSQ_In.Edit3.Text", false)), plan_(EntryKind::of("sq")) {
-        addHeaderRow({{"申  请  人：", requester}, {"经  办  人：", handler}});
+        addHeaderGroup("申请信息", {{{"申  请  人：", requester}, {"经  办  人：", handler}}});
     }
     QLineEdit* requester;
     QLineEdit* handler;
@@ -96,8 +96,8 @@ class SupplierWindow : public EntryWindow {
 public:
     SupplierWindow() : EntryWindow(EntryKind::of("cg"), nullptr), plan_(EntryKind::of("cg")) {
         addSupplierBoxes("CG");
-        addHeaderRow({{"商家名称：", supplierBox("MName")}, {"", supplierHint()}});
-        addHeaderRow({{"电话号码：", supplierBox("MPhone")}});
+        addHeaderGroup("供应商信息", {{{"商家名称：", supplierBox("MName")}, {"", supplierHint()}},
+                                      {{"电话号码：", supplierBox("MPhone")}}});
     }
 
 protected:
@@ -153,10 +153,14 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(w.lines().row(), 2);
 
-        // "qb" now finds only the pencil: filled directly, cursor on line 3.
+        // "qb" now finds only the pencil: filled directly, cursor on its
+        // count; Enter there goes to line 3.
         type(grid, "qb");
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(w.lines().cell(2, 9), QString::number(s.pencil));
+        QCOMPARE(w.lines().row(), 2);
+        QCOMPARE(w.lines().column(), 6);
+        QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(w.lines().row(), 3);
         QCOMPARE(w.lines().column(), 1);
         // The pencil case again: its line goes up by 1, the typed code goes.
@@ -237,6 +241,7 @@ private slots:
         grid->setFocus();
         type(grid, "0002");
         QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Return);
         type(grid, "0001");
         QTest::keyClick(grid, Qt::Key_Return);
         w.saveButton()->click();
@@ -307,7 +312,9 @@ private slots:
         QCOMPARE(w.lines().cell(1, 2), QStringLiteral("订书机"));
         QCOMPARE(w.lines().cell(1, 7), QStringLiteral("8.5"));
         QCOMPARE(w.lines().itemId(1), QString::number(id));
-        QCOMPARE(w.lines().row(), 2);
+        // On to the count of the new item, as after a lookup.
+        QCOMPARE(w.lines().row(), 1);
+        QCOMPARE(w.lines().column(), 6);
     }
 
     void supplierPicker() {

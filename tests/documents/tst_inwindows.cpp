@@ -95,7 +95,8 @@ private slots:
         const qint64 pen = addItem(db, "0001", "钢笔", "GB");
         TfrmSQ_In w;
         showActive(&w);
-        QCOMPARE(w.focusWidget(), w.dateBox());
+        // The requester first, never the date, where digits change the date.
+        QCOMPARE(w.focusWidget(), w.requester());
         w.requester()->setText("张三");
         w.lines().fill(1, {{1, "0001"}, {6, "2"}, {9, QString::number(pen)}});
         w.saveButton()->click();
@@ -161,7 +162,8 @@ private slots:
         QCOMPARE(db.scalar("select theType from UWList").toString(), QStringLiteral("报溢入库"));
         QCOMPARE(db.scalar("select SName from UIn_BY").toString(), QStringLiteral("物品仓库"));
         QCOMPARE(db.scalar("select thePrice from UIn_BY_Bill").toDouble(), 1.5);
-        QCOMPARE(w.focusWidget(), w.approver());
+        // Approver, handler and warehouse are back from the defaults: the grid.
+        QCOMPARE(w.focusWidget(), w.grid());
         QVERIFY(StockLedgerCheck::run(db).isEmpty());
     }
 };

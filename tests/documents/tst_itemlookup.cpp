@@ -34,7 +34,7 @@ private slots:
         QCOMPARE(out.action, LookupOutcome::Pick);
         QCOMPARE(out.rows.count(), 2);
 
-        // Exactly one: the line is filled and the cursor is on the next line.
+        // Exactly one: the line is filled and the cursor is on its count.
         lines.setCell(1, 1, "0001");
         out = lookup.run(ctx);
         QCOMPARE(out.action, LookupOutcome::Filled);
@@ -43,16 +43,18 @@ private slots:
             line << lines.cell(1, c);
         QCOMPARE(line, QStringList({"0001", "铅笔", "A4", "个", "1.5", "1", "1.5", "黑",
                                     QString::number(pen), "4"}));
-        QCOMPARE(lines.row(), 2);
-        QCOMPARE(lines.column(), 1);
+        QCOMPARE(lines.row(), 1);
+        QCOMPARE(lines.column(), 6);
 
         // "QB" now matches only the pencil case: the pencil is already a line.
+        lines.setCurrent(2, 1);
         lines.setCell(2, 1, "QB");
         out = lookup.run(ctx);
         QCOMPARE(out.action, LookupOutcome::Filled);
         QCOMPARE(lines.cell(2, 9), QString::number(pencase));
 
         // The same item again adds 1 to its line and clears what was typed.
+        lines.setCurrent(3, 1);
         lines.setCell(3, 1, "0001");
         out = lookup.run(ctx);
         QCOMPARE(out.action, LookupOutcome::AddedOne);
@@ -123,7 +125,8 @@ private slots:
         TestDatabase t;
         Database& db = t.db();
         const qint64 pen = addItem(db, "0001", "钢笔", "GB", 12, "蓝");
-        addItem(db, "0002", "钢尺", "GC", 3);
+        const qint64 ruler = addItem(db, "0002", "钢尺", "GC", 3);
+        addItem(db, "00020", "钢尺套", "GCT", 3);
         EntryLines lines(EntryKind::of("cg"));
         ItemLookup lookup(db, lines);
 
@@ -136,6 +139,10 @@ private slots:
             line << lines.cell(1, c);
         QCOMPARE(line, QStringList({"0001", "钢笔", "A4", "个", "12", "1", "12", "蓝",
                                     QString::number(pen), ""}));
+        // On to the price, this kind's first figure.
+        QCOMPARE(lines.row(), 1);
+        QCOMPARE(lines.column(), 5);
+        lines.setCurrent(2, 1);
         lines.setCell(2, 1, "钢笔");
         QCOMPARE(lookup.run({}).action, LookupOutcome::AddedOne);
         QCOMPARE(lines.cell(1, 6), QStringLiteral("2"));
@@ -146,6 +153,16 @@ private slots:
         const LookupOutcome out = lookup.run({});
         QCOMPARE(out.action, LookupOutcome::QuickCreate);
         QCOMPARE(out.search, QStringLiteral("新物品"));
+
+        // A whole code is that item, though it is part of another's code.
+        lines.setCell(2, 1, "0002");
+        QCOMPARE(lookup.run({}).action, LookupOutcome::Filled);
+        QCOMPARE(lines.itemId(2), QString::number(ruler));
+        // Typed again, it adds one to its line, whatever else it matches.
+        lines.setCurrent(3, 1);
+        lines.setCell(3, 1, "0002");
+        QCOMPARE(lookup.run({}).action, LookupOutcome::AddedOne);
+        QCOMPARE(lines.cell(2, 6), QStringLiteral("2"));
     }
 
     void transferNeedsTwoWarehouses() {

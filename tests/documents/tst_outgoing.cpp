@@ -209,20 +209,25 @@ private slots:
         QCOMPARE(edit(*w, "handler")->text(), QStringLiteral("赵六"));
         QCOMPARE(w->warehouseList("warehouse")->currentData().toString(), QStringLiteral("1"));
         QCOMPARE(w->remarkBox()->text(), QString());
-        QCOMPARE(QApplication::focusWidget(), w->box(w->outgoing().firstBox));
+        // The focus on what a clerk fills first: the person, or the grid when
+        // the defaults filled every person (the loss's approver and handler).
+        const QHash<QString, QString> first = {
+            {"ly", "requisitioner"}, {"jy", "borrower"}, {"th", "MName"}};
+        QCOMPARE(QApplication::focusWidget(),
+                 first.contains(code) ? w->box(first.value(code)) : w->grid());
     }
 
     void shortStock_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("requisition") << "ly"
-                                     << "C1 铅笔 的库存不足，不能领用！";
+                                     << "C1 铅笔 的库存不足，不能领用！现有库存 10。";
         QTest::newRow("borrow") << "jy"
-                                << "C1 铅笔 的库存不足，不能借用！";
+                                << "C1 铅笔 的库存不足，不能借用！现有库存 10。";
         QTest::newRow("return to supplier") << "th"
-                                            << "C1 铅笔 的库存不足，不能领用！";
+                                            << "C1 铅笔 的库存不足，不能领用！现有库存 10。";
         QTest::newRow("loss") << "bs"
-                              << "C1 铅笔 的库存不足，不能报损！";
+                              << "C1 铅笔 的库存不足，不能报损！现有库存 10。";
     }
     // More than the stock is refused with the kind's message and nothing is
     // written; with negative stock allowed the same document goes through.
@@ -478,7 +483,7 @@ private slots:
         w->BitBtn1Click();
         other.join();
         QCOMPARE(otherError, QString());
-        QCOMPARE(prompt->lastText(), QStringLiteral("C1 铅笔 的库存不足，不能领用！"));
+        QCOMPARE(prompt->lastText(), QStringLiteral("C1 铅笔 的库存不足，不能领用！现有库存 0。"));
         QCOMPARE(stock(db, s.item, 1), 0.0);
         QCOMPARE(count(db, "UOut_LY"), 0);
         QCOMPARE(movements(db), 0);

@@ -89,11 +89,16 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(w.lines().cell(1, 7), QStringLiteral("10"));
         QCOMPARE(w.lines().row(), 2);
+        // One match: filled, on to its price; Enter keeps price and count.
         type(grid, "QBH");
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(w.lines().row(), 2);
+        QCOMPARE(w.lines().column(), 5);
+        QTest::keyClick(grid, Qt::Key_Return);
         QTest::keyClick(grid, Qt::Key_Return);
         type(grid, "xp");
         QTest::keyClick(grid, Qt::Key_Return);
-        QCOMPARE(w.lines().row(), 4);
+        QCOMPARE(w.lines().row(), 3);
 
         QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
         QTest::keyClick(w.saveButton(), Qt::Key_Space);

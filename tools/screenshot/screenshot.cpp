@@ -76,8 +76,9 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(800, [&] {
         QWidget* shown = QApplication::activeModalWidget();
         (shown ? shown : target)->grab().save(p.value(out));
+        // Closed without the question an entry window asks about what it holds.
         if (auto* dialog = qobject_cast<QDialog*>(shown))
-            dialog->reject();
+            dialog->done(QDialog::Rejected);
         // Ends the main loop, also when it starts only after the dialog.
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     });
