@@ -322,17 +322,21 @@ private slots:
         Database& db = t.db();
         db.exec("insert into SUser(UName, theM, theD, theE) values('张三', '是', '是', '是')");
         t.loginAs(2);
-        const QStringList storagesAtLogin = LoginContext::current().UserStorages;
+        const QList<qint64> storagesAtLogin = LoginContext::current().UserStorageIDs;
 
         EditCycle c(MasterTables::storage(), db);
         c.myRef();
         c.append();
         c.setValue("仓库名称", "O'Neil 库");
         QVERIFY(c.save());
-        QCOMPARE(count(db, "select count(*) from SLW where UID=2 and SName=?", {"O'Neil 库"}), 1);
+        QCOMPARE(count(db,
+                       "select count(*) from SLW INNER JOIN SStorage ON SLW.SID = SStorage.ID "
+                       "where UID=2 and SStorage.SName=?",
+                       {"O'Neil 库"}),
+                 1);
         QCOMPARE(count(db, "select count(*) from SLW where UID=1 and SName=?", {"O'Neil 库"}), 0);
         // The running program keeps the warehouses read at login.
-        QCOMPARE(LoginContext::current().UserStorages, storagesAtLogin);
+        QCOMPARE(LoginContext::current().UserStorageIDs, storagesAtLogin);
     }
 
     void failedGrantLeavesNoWarehouse() {

@@ -47,8 +47,8 @@ inline DocumentCorrection::Line document(Database& db, const DocumentKind& k, co
     Transaction t(db);
     QString extraCols, extraVals;
     if (k.headerWarehouseNames.size() == 1) {
-        extraCols = ", SName";
-        extraVals = ", '总库'";
+        extraCols = ", SName, SID";
+        extraVals = QStringLiteral(", '总库', %1").arg(s.main);
     } else if (k.headerWarehouseNames.size() == 2) {
         extraCols = ", DBName, RKName";
         extraVals = ", '总库', '分库'";
