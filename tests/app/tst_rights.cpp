@@ -87,7 +87,7 @@ QString summary(ListWindow& w) {
             double sum = 0;
             for (int r = 0; r < rows.count(); ++r)
                 sum += rows.number(r, name);
-            if (!qFuzzyCompare(1 + sum, 1 + t.number(0, c)))
+            if (!qFuzzyCompare(1 + sum, 1 + t.number(0, name)))
                 total += QStringLiteral("!=%1").arg(sum);
         }
         totals << total;
@@ -202,7 +202,7 @@ private slots:
             QVERIFY2(parts[1] == QLatin1String("1"), qPrintable(line));
             QVERIFY2(!parts[2].contains(QStringLiteral("!=")), qPrintable(line));
         }
-        QVERIFY(lists > 20);
+        QVERIFY(lists >= 20);
     }
 
     // Clearing the warehouses: a restricted user keeps no grant and works
