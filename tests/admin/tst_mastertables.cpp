@@ -71,10 +71,11 @@ private slots:
         QTest::newRow("department: at the limit")
             << "department" << QStringList() << false << QStringList{"部门名称", fifty} << ""
             << "";
+        // Persons follow a department's name: two may not share one.
         QTest::newRow("department: modified to a duplicate")
             << "department" << QStringList{dept.arg("财务部"), dept.arg("行政部")} << true
-            << QStringList{"部门名称", "财务部"} << ""
-            << "";
+            << QStringList{"部门名称", "财务部"} << "部门名称 添加重复！"
+            << "部门名称";
         QTest::newRow("department: modified to empty")
             << "department" << QStringList{dept.arg("财务部")} << true
             << QStringList{"部门名称", " "} << "部门名称 不能为空！请重新录入！"
@@ -283,8 +284,8 @@ private slots:
         QCOMPARE(otherRows(), referring);
     }
 
-    // By-name references are copies: renaming the source leaves them (the
-    // warehouse rights excepted, which are grants rather than copies).
+    // Documents keep the names they were made with; the persons follow their
+    // department, and the grants' copy of a warehouse's name follows it.
     void renameLeavesCopies() {
         TestDatabase t;
         Database& db = t.db();
@@ -308,7 +309,7 @@ private slots:
         QCOMPARE(db.scalar("select DName from SDepartment").toString(), QStringLiteral("财务处"));
         QCOMPARE(db.scalar("select thePY from SDepartment").toString(), QStringLiteral("CWC"));
         QCOMPARE(db.scalar("select SName from SStorage").toString(), QStringLiteral("一号库"));
-        QCOMPARE(db.scalar("select DName from SPerson").toString(), QStringLiteral("财务部"));
+        QCOMPARE(db.scalar("select DName from SPerson").toString(), QStringLiteral("财务处"));
         // Warehouse rights follow the new name; documents keep their copies.
         QCOMPARE(db.scalar("select SName from SLW where UID=1").toString(),
                  QStringLiteral("一号库"));
