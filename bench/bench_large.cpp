@@ -22,6 +22,7 @@
 #include "data/AppSettings.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/DocumentKind.h"
 #include "data/Dialect.h"
 #include "data/LoginContext.h"
 #include "data/TfrmDM.h"
