@@ -16,13 +16,12 @@
 namespace PeriodReportReference {
 
 inline RowSet run(Database& db, PeriodReport::Length length, const QDate& from, const QDate& to,
-                  const QString& warehouse = QString()) {
+                  qint64 warehouse = 0) {
     using L = PeriodReport::Length;
     const QString key = length == L::Day
                             ? QStringLiteral("myDate")
                             : Dialect::left(QStringLiteral("myDate"), PeriodReport::keyLength(length));
     const QString p = QStringLiteral("AND (") + key + QStringLiteral(" = ?) ");
-    const QString w = warehouse.isEmpty() ? QString() : QStringLiteral(" AND (SName = ?) ");
 
     struct Kind {
         QString header;
@@ -78,9 +77,10 @@ inline RowSet run(Database& db, PeriodReport::Length length, const QDate& from, 
         QVector<QVariant> row{k};
         for (const Kind& kind : kinds) {
             QVariantList params{k};
-            const bool restrict = kind.byWarehouse && !warehouse.isEmpty();
+            const bool restrict = kind.byWarehouse && warehouse != 0;
             if (restrict)
                 params << warehouse;
+            const QString w = QStringLiteral(" AND (%1.SID = ?) ").arg(kind.header);
             row << db.scalar(QStringLiteral("SELECT COUNT(ID) FROM ") + kind.header +
                                  QStringLiteral(" WHERE (theDel = 0) ") + p +
                                  (restrict ? w : QString()),

@@ -22,6 +22,7 @@
 #include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/DocumentKind.h"
 #include "data/Dialect.h"
 #include "data/LoginContext.h"
 #include "data/TfrmDM.h"
@@ -564,8 +565,7 @@ int main(int argc, char* argv[]) {
             QVariantList restriction;
             const QString where =
                 QStringLiteral("Where (theDel = 0) ") +
-                LoginContext::current().storageCondition(
-                    QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone, restriction);
+                LoginContext::current().storageCondition(QStringLiteral("UIn_CG.SID"), restriction);
             const QString order = QStringLiteral(" order by theNum DESC");
             const QDate today = Clock::today();
             const QVariantList period{today.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd")),
@@ -748,8 +748,7 @@ int main(int argc, char* argv[]) {
                 QVariantList restriction;
                 const QString where =
                     kind.where + LoginContext::current().storageCondition(
-                                     QStringLiteral("SName"),
-                                     LoginContext::EmptyStorages::MatchNone, restriction);
+                                     kind.kind().header + QStringLiteral(".SID"), restriction);
                 const SqlCondition c = lc.late ? LineListKind::overdueCondition() : SqlCondition();
                 const QString body = kind.from + where + c.text;
                 const QVariantList params = restriction + c.params;

@@ -47,6 +47,18 @@ EditDescriptor department() {
                                                     " from SDepartment"),
                                      QStringLiteral("部门信息"), QStringLiteral("DName"),
                                      QStringLiteral("部门名称"), 50);
+    // Persons name their department: a rename carries to them in the same
+    // transaction, so that they stay in it (and keep guarding its delete).
+    // Two departments may then not share a name, or the rename would merge
+    // their persons for good.
+    d.checks.last().onModify = true;
+    d.afterUpdate = [](Database& db, const EditRecord& r) {
+        const QString before = RowSet::toText(r.row.value(QStringLiteral("部门名称")));
+        const QString after = r.fields.value(QStringLiteral("部门名称"));
+        if (before != after)
+            db.exec(QStringLiteral("UPDATE SPerson SET DName = ? WHERE DName = ?"),
+                    {after, before});
+    };
     d.deleteGuard = EditGuards::refuseWhenFound(
         QStringLiteral("select ID from SPerson where DName=?"), QStringLiteral("部门名称"),
         QStringLiteral("该 部门 下有 人员 记录，不能删除！"));
@@ -111,15 +123,15 @@ EditDescriptor storage() {
     // The creator may work with the new warehouse (after a restart, since
     // the warehouses are read at login).
     d.afterInsert = [](Database& db, const EditRecord& r) {
-        db.exec(QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (?, ?)"),
-                {LoginContext::current().UserID.toLongLong(), r.value(QStringLiteral("仓库名称"))});
+        db.exec(QStringLiteral("INSERT INTO SLW (UID, SID, SName) VALUES (?, ?, ?)"),
+                {LoginContext::current().UserID.toLongLong(), r.key,
+                 r.value(QStringLiteral("仓库名称"))});
     };
-    // Warehouse rights are kept by name: a renamed warehouse stays granted.
+    // Rights follow the warehouse's key; the grants' copy of the name is
+    // only shown, and kept current.
     d.afterUpdate = [](Database& db, const EditRecord& r) {
-        const QString before = RowSet::toText(r.row.value(QStringLiteral("仓库名称")));
-        const QString after = r.fields.value(QStringLiteral("仓库名称"));
-        if (before != after)
-            db.exec(QStringLiteral("UPDATE SLW SET SName = ? WHERE SName = ?"), {after, before});
+        db.exec(QStringLiteral("UPDATE SLW SET SName = ? WHERE SID = ?"),
+                {r.fields.value(QStringLiteral("仓库名称")), r.key});
     };
     d.deleteGuard = EditGuards::refuseWhenFound(
         QStringLiteral("SELECT ID FROM UWare Where SID=?"), QStringLiteral("ID"),

@@ -43,22 +43,39 @@ void TfrmLW::showEvent(QShowEvent* event) {
 
 void TfrmLW::load() {
     Database& db = DM().db();
-    const QSet<QString> granted = UserRights::grantedStorages(db, userId_);
+    const UserRights::StorageGrants granted = UserRights::grantedStorages(db, userId_);
     CheckListBox1->clear();
-    for (const QString& name : UserRights::storageNames(db)) {
-        auto* item = new QListWidgetItem(name);
+    for (const UserRights::Storage& s : UserRights::storages(db)) {
+        auto* item = new QListWidgetItem(s.name);
+        item->setData(Qt::UserRole, s.id);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(granted.contains(name) ? Qt::Checked : Qt::Unchecked);
+        // A user never restricted works with every warehouse.
+        const bool ticked = granted.all || granted.ids.contains(s.id);
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
         CheckListBox1->addItem(item);
     }
 }
 
 void TfrmLW::save() {
-    QStringList names;
+    QList<qint64> ids;
     for (int i = 0; i < CheckListBox1->count(); ++i)
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
-            names << CheckListBox1->item(i)->text();
-    UserRights::saveStorageRights(DM().db(), userId_, names);
+            ids << CheckListBox1->item(i)->data(Qt::UserRole).toLongLong();
+    Database& db = DM().db();
+    if (ids.isEmpty()) {
+        // Saving nothing ticked would once have meant every warehouse in
+        // silence: say so and let the administrator decide.
+        if (!prompt::question(this, noStorageQuestion(), group_, false))
+            return;
+        UserRights::allowAllStorages(db, userId_);
+    } else {
+        UserRights::saveStorageRights(db, userId_, ids);
+    }
     prompt::info(this, group_ + QStringLiteral(" 保存成功！重新登录软件后生效。"));
     accept();
+}
+
+QString TfrmLW::noStorageQuestion() {
+    return QStringLiteral("没有勾选任何仓库。保存后该用户将不受仓库限制，可以使用全部仓库"
+                          "（包括以后新增的仓库）。确认要这样保存吗？");
 }

@@ -5,8 +5,9 @@
 class QListWidget;
 class QPushButton;
 
-// 仓库权限: the warehouses a user works with (none ticked: every one).
-// They take effect at the user's next login.
+// 仓库权限: the warehouses a user works with, by the warehouse's ID.  Saving
+// none ticked asks first: it means every warehouse, also later ones.  The
+// rights take effect at the user's next login.
 class TfrmLW : public QDialog {
     Q_OBJECT
 public:
@@ -14,6 +15,7 @@ public:
 
     QListWidget* list() const { return CheckListBox1; }
     QPushButton* saveButton() const { return BitBtn1; }
+    static QString noStorageQuestion();
 
 protected:
     // The warehouses and the user's grants are read when first shown.

@@ -49,6 +49,8 @@ EditDescriptor descriptor() {
     d.checks = {EditCheck::notEmpty(QStringLiteral("用户名"),
                                     QStringLiteral("用户名 不能为空！请重新录入！")),
                 EditCheck::unique(QStringLiteral("用户名"), QStringLiteral("用户名 添加重复！"))};
+    // The name is what a user logs in with: a rename may not take another's.
+    d.checks.last().onModify = true;
     auto no = [](const EditRecord&) { return QVariant(QStringLiteral("否")); };
     d.onInsert = {{QStringLiteral("UPass"), initialHash},
                   {QStringLiteral("theM"), no},

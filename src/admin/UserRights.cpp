@@ -55,27 +55,41 @@ QString saveMenuRights(Database& db, qint64 userId, const QStringList& codes, bo
     return QString();
 }
 
-QStringList storageNames(Database& db) {
-    const RowSet rs = db.query(QStringLiteral("SELECT SName FROM SStorage"));
-    QStringList out;
+QList<Storage> storages(Database& db) {
+    const RowSet rs = db.query(QStringLiteral("SELECT ID, SName FROM SStorage ORDER BY ID"));
+    QList<Storage> out;
     for (int i = 0; i < rs.count(); ++i)
-        out << rs.text(i, "SName");
+        out.append({rs.integer(i, "ID"), rs.text(i, "SName")});
     return out;
 }
 
-QSet<QString> grantedStorages(Database& db, qint64 userId) {
-    const RowSet rs = db.query(QStringLiteral("SELECT SName FROM SLW WHERE (UID = ?)"), {userId});
-    QSet<QString> out;
+StorageGrants grantedStorages(Database& db, qint64 userId) {
+    StorageGrants g;
+    g.all = db.scalar(QStringLiteral("SELECT StorageGrants FROM SUser WHERE ID = ?"), {userId})
+                .toLongLong() == 0;
+    const RowSet rs = db.query(
+        QStringLiteral("SELECT SID FROM SLW WHERE (UID = ?) AND (SID IS NOT NULL)"), {userId});
     for (int i = 0; i < rs.count(); ++i)
-        out.insert(rs.text(i, "SName"));
-    return out;
+        g.ids.insert(rs.integer(i, "SID"));
+    return g;
 }
 
-void saveStorageRights(Database& db, qint64 userId, const QStringList& names) {
+void saveStorageRights(Database& db, qint64 userId, const QList<qint64>& ids) {
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM SLW WHERE (UID = ?)"), {userId});
-    for (const QString& name : names)
-        db.exec(QStringLiteral("INSERT INTO SLW (UID, SName) VALUES (?, ?)"), {userId, name});
+    // The name is copied for display only.
+    for (const qint64 id : ids)
+        db.exec(QStringLiteral("INSERT INTO SLW (UID, SID, SName) "
+                               "SELECT ?, ID, SName FROM SStorage WHERE ID = ?"),
+                {userId, id});
+    db.exec(QStringLiteral("UPDATE SUser SET StorageGrants = 1 WHERE ID = ?"), {userId});
+    tx.commit();
+}
+
+void allowAllStorages(Database& db, qint64 userId) {
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM SLW WHERE (UID = ?)"), {userId});
+    db.exec(QStringLiteral("UPDATE SUser SET StorageGrants = 0 WHERE ID = ?"), {userId});
     tx.commit();
 }
 

@@ -9,7 +9,7 @@
 class Database;
 
 // What a user may do: menu entries (SLevel codes), the three general rights
-// (SUser.theM, theD, theE) and warehouses (SLW names).  Read at login; every
+// (SUser.theM, theD, theE) and warehouses (SLW, by the warehouse's ID).  Read at login; every
 // save here replaces a user's rights in one transaction.
 namespace UserRights {
 // The code of 用户管理: somebody must always keep it, or nobody could grant
@@ -35,11 +35,23 @@ MenuRights readMenuRights(Database& db, qint64 userId);
 QString saveMenuRights(Database& db, qint64 userId, const QStringList& codes, bool modify,
                        bool remove, bool exportData);
 
-// Every warehouse name, and the ones granted to the user.
-QStringList storageNames(Database& db);
-QSet<QString> grantedStorages(Database& db, qint64 userId);
-// Replaces the user's warehouses.
-void saveStorageRights(Database& db, qint64 userId, const QStringList& names);
+struct Storage {
+    qint64 id = 0;
+    QString name;
+};
+// Every warehouse, in the order they were made.
+QList<Storage> storages(Database& db);
+// The warehouses the user works with: every one while the user has never
+// been restricted to grants (all), else the granted IDs.
+struct StorageGrants {
+    bool all = true;
+    QSet<qint64> ids;
+};
+StorageGrants grantedStorages(Database& db, qint64 userId);
+// Restricts the user to these warehouses (none: to no warehouse at all).
+void saveStorageRights(Database& db, qint64 userId, const QList<qint64>& ids);
+// Lifts the restriction: every warehouse, also those made later.
+void allowAllStorages(Database& db, qint64 userId);
 
 // Users other than this one who may open 用户管理.
 int otherUserAdmins(Database& db, qint64 userId);

@@ -200,6 +200,9 @@ int resetPassword(Startup& startup, const QString& dir, const QString& user) {
             TerminalInput::readSecret(asked ? QStringLiteral("新密码：") : QString());
         if (asked && password != TerminalInput::readSecret(QStringLiteral("再输入一次：")))
             return complain(QStringLiteral("两次输入的密码不一致，密码没有改变。"));
+        // An empty line is no password: nothing typed, or a script's mistake.
+        if (password.isEmpty())
+            return complain(QStringLiteral("密码不能为空，密码没有改变。"));
         if (password.size() > passwordLimit)
             return complain(
                 QStringLiteral("密码最多 %1 个字符，密码没有改变。").arg(passwordLimit));

@@ -168,7 +168,8 @@ bool Startup::openServer() {
                     .arg(AppSettings::describeServer(choice_.connection),
                          missing.join(QStringLiteral("、"))));
         }
-        Schema::upgrade(db);
+        for (const QString& note : Schema::upgrade(db))
+            report(note, QString(), true);
     } catch (const DatabaseError& e) {
         db.close();
         return refuse(e.message());
@@ -260,7 +261,8 @@ bool Startup::openFile() {
                 QStringLiteral("数据库文件 %1 缺少数据表 %2，不是本程序的数据库，程序不能运行。")
                     .arg(native(path), missing.join(QStringLiteral("、"))));
         }
-        Schema::upgrade(db);
+        for (const QString& note : Schema::upgrade(db))
+            report(note, QString(), true);
     } catch (const DatabaseError& e) {
         db.close();
         return refuse(e.message());

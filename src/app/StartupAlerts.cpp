@@ -38,8 +38,8 @@ QString ending(Form form) { return form == Form::Count ? QString() : Dialect::fi
 
 Statement overdueBorrowStatement(Form form) {
     Statement st;
-    const QString storages = LoginContext::current().storageCondition(
-        QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, st.params);
+    const QString storages =
+        LoginContext::current().storageCondition(QStringLiteral("UOut_JC.SID"), st.params);
     // The borrowing list's own overdue selection, so the alert and the list
     // it opens agree.
     const SqlCondition late = LineListKind::overdueCondition();
@@ -56,8 +56,8 @@ Statement overdueBorrowStatement(Form form) {
 namespace {
 Statement stockAlertStatement(const QString& condition, Form form) {
     Statement st;
-    const QString storages = LoginContext::current().storageCondition(
-        QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, st.params);
+    const QString storages =
+        LoginContext::current().storageCondition(QStringLiteral("UWare.SID"), st.params);
     st.sql =
         selectList(form) +
         QStringLiteral("from (UWare INNER JOIN SStorage ON UWare.SID = SStorage.ID) "

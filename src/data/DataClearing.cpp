@@ -41,7 +41,11 @@ void DataClearing::clear(Database& db, const QStringList& captions) {
         for (const QString& table : g->tables)
             db.exec(QStringLiteral("DELETE FROM ") + table);
         if (g->caption == QStringLiteral("库存")) {
-            db.exec(QStringLiteral("DELETE FROM SLW"));
+            // Grants of the warehouses gone go with them.  A restricted user
+            // stays restricted (SUser.StorageGrants): to no warehouse until
+            // granted new ones, never to every one.
+            db.exec(QStringLiteral("DELETE FROM SLW WHERE (SID IS NULL) OR "
+                                   "(SID NOT IN (SELECT ID FROM SStorage))"));
             db.exec(QStringLiteral("UPDATE SMRX SET theCK = NULL"));
         }
     }

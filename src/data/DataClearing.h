@@ -7,8 +7,9 @@
 class Database;
 
 // Emptying groups of tables: the documents of one kind, or a kind of base
-// data.  Warehouses take with them the users' warehouse grants and the
-// default warehouse, which would otherwise name warehouses that are gone.
+// data.  Warehouses take with them the grants of the warehouses gone and the
+// default warehouse, which would otherwise name warehouses that are gone;
+// a user restricted to grants stays restricted.
 namespace DataClearing {
 struct Group {
     QString caption; // the box's caption

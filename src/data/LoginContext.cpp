@@ -1,6 +1,5 @@
 #include "data/LoginContext.h"
 
-#include "data/Dialect.h"
 #include "data/TfrmDM.h"
 
 LoginContext& LoginContext::current() {
@@ -13,15 +12,17 @@ RunDefaults& RunDefaults::current() {
     return d;
 }
 
-QString LoginContext::storageCondition(const QString& column, EmptyStorages whenEmpty,
-                                       QVariantList& params) const {
-    if (UserStorages.isEmpty()) {
-        if (whenEmpty == EmptyStorages::Skip)
-            return QString();
-        // The empty list still restricts: nothing matches.
+QString LoginContext::storageCondition(const QString& column, QVariantList& params) const {
+    if (AllStorages)
+        return QString();
+    if (UserStorageIDs.isEmpty())
         return QStringLiteral("AND (1=0) ");
+    QStringList marks;
+    for (const qint64 id : UserStorageIDs) {
+        params << id;
+        marks << QStringLiteral("?");
     }
-    return QStringLiteral("AND (%1 IN %2) ").arg(column, Dialect::inList(UserStorages, params));
+    return QStringLiteral("AND (%1 IN (%2)) ").arg(column, marks.join(QLatin1Char(',')));
 }
 
 void LoginContext::loadUser(qint64 userId, const QString& workDate) {
@@ -34,8 +35,16 @@ void LoginContext::loadUser(qint64 userId, const QString& workDate) {
     RightDelete = found ? user.text(0, "theD") : QString();
     RightExport = found ? user.text(0, "theE") : QString();
     WorkDate = workDate;
-    UserStorages.clear();
-    const RowSet s = db.query(QStringLiteral("SELECT SName FROM SLW WHERE (UID = ?)"), {userId});
-    for (int i = 0; i < s.count(); ++i)
-        UserStorages << s.text(i, "SName");
+    // Grants count by the warehouse's key; they decide only for a user who
+    // has been given grants (see SUser.StorageGrants).
+    if (found && user.integer(0, "StorageGrants") != 0) {
+        QList<qint64> ids;
+        const RowSet s = db.query(
+            QStringLiteral("SELECT SID FROM SLW WHERE (UID = ?) AND (SID IS NOT NULL)"), {userId});
+        for (int i = 0; i < s.count(); ++i)
+            ids << s.integer(i, "SID");
+        grantStorages(ids);
+    } else {
+        allowAllStorages();
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -17,7 +18,6 @@ struct LoginContext {
     QString RightModify;
     QString RightDelete;
     QString RightExport;
-    QStringList UserStorages; // names of the granted warehouses
 
     // A right is refused only by exactly "否".
     static bool granted(const QString& right) { return right != QStringLiteral("否"); }
@@ -25,12 +25,24 @@ struct LoginContext {
     bool canDelete() const { return granted(RightDelete); }
     bool canExport() const { return granted(RightExport); }
 
-    // The warehouse restriction "AND (column IN (?, ...)) " with its values.
-    // When the user has no warehouses, whenEmpty decides: Skip leaves the
-    // condition out (every warehouse), MatchNone keeps it so no row matches.
-    enum class EmptyStorages { Skip, MatchNone };
-    QString storageCondition(const QString& column, EmptyStorages whenEmpty,
-                             QVariantList& params) const;
+    // The warehouses the user works with, by ID: a rename changes nothing.
+    // A user who was never granted warehouses works with every one of them
+    // (AllStorages); one whose grants are all gone works with none.
+    bool AllStorages = true;
+    QList<qint64> UserStorageIDs;
+    void grantStorages(const QList<qint64>& ids) {
+        AllStorages = false;
+        UserStorageIDs = ids;
+    }
+    void allowAllStorages() {
+        AllStorages = true;
+        UserStorageIDs.clear();
+    }
+
+    // The warehouse restriction "AND (column IN (?, ...)) " on a warehouse ID
+    // column, with its values: empty for a user with every warehouse, a
+    // condition no row meets for a user with none.
+    QString storageCondition(const QString& column, QVariantList& params) const;
 
     // Sets the user's name, ID, rights and warehouses from the database and
     // the working date ("yyyy-mm-dd").  The password is not touched.

@@ -179,14 +179,49 @@ void openLinesByPerson(Database& db) {
                     .arg(QLatin1String(header)));
 }
 
-using UpgradeStep = void (*)(Database&);
+// Headers that named their warehouse only by text (the lines carry the key).
+const QStringList headersWithoutWarehouseKey = {
+    QStringLiteral("UOut_LY"), QStringLiteral("UOut_JC"), QStringLiteral("UOut_BS"),
+    QStringLiteral("UIn_BY")};
+
+// 4 -> 5: rights follow the warehouse, not its name.  Grants and the
+// headers above get the warehouse's key, filled from what the rows say
+// today: a header from its lines (the key stock moved in), else from its
+// name; a grant from its name.  A user who holds grants is marked as
+// restricted to them, so that losing the last grant (a clearing) no longer
+// turns into every warehouse.  Users sharing a name are reported and kept:
+// which of them is which is for the administrator to say.
+void warehouseRightsByKey(Database& db, QStringList& notes) {
+    db.exec(QStringLiteral("ALTER TABLE SLW ADD COLUMN SID INTEGER"));
+    db.exec(QStringLiteral("UPDATE SLW SET SID = (SELECT MIN(SStorage.ID) FROM SStorage "
+                           "WHERE SStorage.SName = SLW.SName)"));
+    db.exec(QStringLiteral("CREATE INDEX IX_SLW_SID ON SLW(SID)"));
+    db.exec(QStringLiteral("ALTER TABLE SUser ADD COLUMN StorageGrants INTEGER DEFAULT 0"));
+    db.exec(QStringLiteral("UPDATE SUser SET StorageGrants = "
+                           "CASE WHEN ID IN (SELECT UID FROM SLW) THEN 1 ELSE 0 END"));
+    for (const QString& h : headersWithoutWarehouseKey) {
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN SID INTEGER").arg(h));
+        db.exec(QStringLiteral("UPDATE %1 SET SID = COALESCE("
+                               "(SELECT MIN(b.SID) FROM %1_Bill b WHERE b.theNum = %1.theNum), "
+                               "(SELECT MIN(SStorage.ID) FROM SStorage "
+                               "WHERE SStorage.SName = %1.SName))")
+                    .arg(h));
+    }
+    for (const QString& name : Schema::duplicateUserNames(db))
+        notes << QStringLiteral("有多个用户名为“%1”的用户，登录时无法区分。"
+                                "请在 用户管理 中为其中的用户改名。")
+                     .arg(name);
+}
+
+using UpgradeStep = void (*)(Database&, QStringList& notes);
 
 // Entry i brings version i + 1 to version i + 2.  A new step goes at the end,
 // with Schema::currentVersion raised by one.
 constexpr UpgradeStep upgradeSteps[] = {
-    uniqueStockRowsAndNumbers, // 1 -> 2
-    openBorrowLineIndex,       // 2 -> 3
-    openLinesByPerson,         // 3 -> 4
+    [](Database& db, QStringList&) { uniqueStockRowsAndNumbers(db); }, // 1 -> 2
+    [](Database& db, QStringList&) { openBorrowLineIndex(db); },       // 2 -> 3
+    [](Database& db, QStringList&) { openLinesByPerson(db); },         // 3 -> 4
+    warehouseRightsByKey,                                              // 4 -> 5
 };
 static_assert(std::size(upgradeSteps) == Schema::currentVersion - 1,
               "one upgrade step per version after the first");
@@ -208,13 +243,15 @@ void createVersion1(Database& db) {
     db.setSchemaVersion(1);
 }
 
-void runSteps(Database& db, int from, int to) {
+QStringList runSteps(Database& db, int from, int to) {
+    QStringList notes;
     for (int v = from; v < to; ++v) {
         Transaction tx(db);
-        upgradeSteps[std::size_t(v - 1)](db);
+        upgradeSteps[std::size_t(v - 1)](db, notes);
         db.setSchemaVersion(v + 1);
         tx.commit();
     }
+    return notes;
 }
 
 } // namespace
@@ -259,6 +296,7 @@ QStringList names() {
         for (const QString& c : t.columns)
             out << c.section(QLatin1Char(' '), 0, 0);
     }
+    out << QStringLiteral("StorageGrants"); // added by an upgrade step
     return out;
 }
 
@@ -277,7 +315,7 @@ void create(Database& db, int version) {
     tx.commit();
 }
 
-void upgrade(Database& db) {
+QStringList upgrade(Database& db) {
     const int version = db.schemaVersion();
     if (version > currentVersion)
         throw DatabaseError(
@@ -287,7 +325,16 @@ void upgrade(Database& db) {
     if (version < 1)
         throw DatabaseError(
             QStringLiteral("数据库文件没有版本号（%1），不是本程序的数据库。").arg(version));
-    runSteps(db, version, currentVersion);
+    return runSteps(db, version, currentVersion);
+}
+
+QStringList duplicateUserNames(Database& db) {
+    const RowSet rs = db.query(QStringLiteral("SELECT UName FROM SUser GROUP BY UName "
+                                              "HAVING COUNT(*) > 1 ORDER BY UName"));
+    QStringList out;
+    for (int i = 0; i < rs.count(); ++i)
+        out << rs.text(i, 0);
+    return out;
 }
 
 } // namespace Schema

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class Database;
 
@@ -11,7 +12,7 @@ namespace Schema {
 // The version this program writes; PRAGMA user_version holds a file's version.
 // Version 1 is the initial layout; every later version is one upgrade step
 // (Schema.cpp), appended to the list with this number raised by one.
-constexpr int currentVersion = 4;
+constexpr int currentVersion = 5;
 
 // The grantable menu entries (code, caption up to and including the blank
 // before its accelerator; "-" for a separator), in menu order.
@@ -28,6 +29,9 @@ QStringList names();
 void create(Database& db, int version = currentVersion);
 // Brings an older file up to the current version, each step in its own
 // transaction together with the new version number; refuses a file newer
-// than the program (or without a version).
-void upgrade(Database& db);
+// than the program (or without a version).  Returns what the steps found
+// for the administrator to settle (one text each), empty when nothing.
+QStringList upgrade(Database& db);
+// User names held by more than one user.
+QStringList duplicateUserNames(Database& db);
 } // namespace Schema

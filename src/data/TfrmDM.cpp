@@ -213,11 +213,8 @@ QStandardItemModel* TfrmDM::DBComAType() {
 
 QStandardItemModel* TfrmDM::DBComStorage() {
     Params params;
-    QString sql = QStringLiteral("select ID, SName from SStorage");
-    const QStringList& storages = LoginContext::current().UserStorages;
-    if (!storages.isEmpty()) {
-        sql += QStringLiteral(" where SName IN %1 ").arg(Dialect::inList(storages, params));
-    }
+    const QString sql = QStringLiteral("select ID, SName from SStorage where (1=1) ") +
+                        LoginContext::current().storageCondition(QStringLiteral("ID"), params);
     return fill(storages_, sql, params, "ID", "SName");
 }
 

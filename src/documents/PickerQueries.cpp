@@ -45,7 +45,7 @@ RowSet openLines(Database& db, const QString& table, const QString& returner, co
                        "UArticle.theNum as 物品编码, AType as 物品分类, AName as 物品名称, "
                        "AStandard as 规格型号, AUnit as 单位, APrice as 单价, "
                        "theCount as %4, GHCount as 已归还数, SStorage.SName as 仓库名称, AID, "
-                       "SID, theCount-GHCount as SYCount, %2.ID as ID "
+                       "%2.SID as SID, theCount-GHCount as SYCount, %2.ID as ID "
                        "from %2 INNER JOIN %1 ON %2.theNum = %1.theNum "
                        "INNER JOIN UArticle ON UArticle.ID = %2.AID "
                        "INNER JOIN SStorage ON SStorage.ID = %2.SID ")

@@ -25,6 +25,12 @@ void StockDocumentPlan::writeHeader(Database& db, const QString& number) {
         columns << v.first;
         params << v.second;
     }
+    // Rights go by the warehouse's key; the name is kept for display.
+    if (kind_.document->headerWarehouseNames.contains(QLatin1String("SName")) &&
+        !columns.contains(QLatin1String("SID"))) {
+        columns << QStringLiteral("SID");
+        params << warehouseId.toLongLong();
+    }
     db.exec(QStringLiteral("insert into %1(%2) Values(%3)")
                 .arg(kind_.document->header, columns.join(QLatin1Char(',')),
                      QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),

@@ -75,7 +75,7 @@ DocumentQueryWindow::DocumentQueryWindow(const QueryKind& kind, QWidget* parent)
     spec.where = QStringLiteral("Where (theDel = 0) ");
     if (kind.storageRestriction)
         spec.where += LoginContext::current().storageCondition(
-            QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone, spec.whereParams);
+            kind.kind().header + QStringLiteral(".SID"), spec.whereParams);
     spec.orderBy = QStringLiteral("order by theNum DESC");
     buildFilters();
 

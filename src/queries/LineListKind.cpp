@@ -93,7 +93,7 @@ LineListKind personKind(const QString& code, const QString& verb, bool borrow) {
                        "AUnit as 单位,thePrice as 单价,theCount as %6,"
                        "theCount*thePrice as 金额,GHCount as 归还数量,"
                        "theCount-GHCount as 未还数量,%1.Remark as 备注,%7"
-                       "AID,SID,%1.ID AS ID ")
+                       "AID,%1.SID AS SID,%1.ID AS ID ")
             .arg(b, h, date, person, borrow ? QStringLiteral("thePZPro as 批准人,") : QString(),
                  count, borrow ? QStringLiteral("theGH as 归还天数,") : QString());
     // Headers first: read in the person's order (their index), each one's

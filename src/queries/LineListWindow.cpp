@@ -64,8 +64,12 @@ LineListWindow::LineListWindow(const LineListKind& kind, const QString& option, 
     spec.from = kind.from;
     spec.where = kind.where;
     if (kind.storageRestriction) {
+        // By the warehouse's key: the header's, or the line's where the
+        // warehouse belongs to the line.
+        const DocumentKind& d = kind.kind();
         restriction_.text = LoginContext::current().storageCondition(
-            QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone, restriction_.params);
+            (kind.storageOnLines ? d.lines() : d.header) + QStringLiteral(".SID"),
+            restriction_.params);
         spec.where += restriction_.text;
         spec.whereParams += restriction_.params;
     }

@@ -188,7 +188,8 @@ QList<QueryKind> build() {
                  "AType as 物品分类,AName as 物品名称,AStandard as 规格型号,AUnit as 单位,"
                  "thePrice as 单价,theCount as 数量,thePrice*theCount as 金额,"
                  "GHCount as 归还数量,UOut_JC_Bill.Remark as 备注,theGH as 归还天数,"
-                 "AID,SID,UOut_JC_Bill.ID AS ID from UOut_JC INNER JOIN (UArticle INNER JOIN "
+                 "AID,UOut_JC_Bill.SID AS SID,UOut_JC_Bill.ID AS ID from UOut_JC INNER JOIN "
+                 "(UArticle INNER JOIN "
                  "(SStorage INNER JOIN UOut_JC_Bill ON SStorage.ID = UOut_JC_Bill.SID) ON "
                  "UArticle.ID = UOut_JC_Bill.AID) ON UOut_JC.theNum = UOut_JC_Bill.theNum"
                  " Where UOut_JC_Bill.theNum=? AND (UOut_JC_Bill.theDel=0)";

@@ -16,7 +16,7 @@ namespace {
 // line only while its warehouse exists.
 struct KindSql {
     QString header;
-    bool byWarehouse; // the header carries SName
+    bool byWarehouse; // the header carries the warehouse (SID)
     QString from;     // lines joined to their header (and item, supplier or warehouse)
     QString quantity;
     QString amount;
@@ -71,7 +71,7 @@ QString keyExpr(PeriodReport::Length length, const QString& column) {
 class LineScan {
 public:
     LineScan(Database& db, PeriodReport::Length length, const QString& low, const QString& high,
-             const QString& warehouse)
+             qint64 warehouse)
         : db_(db), length_(length), low_(low), high_(high), warehouse_(warehouse) {
         std::vector<qint64> items;
         db.forEachBatch(QStringLiteral("SELECT ID, APrice FROM UArticle"), {},
@@ -101,8 +101,8 @@ public:
             sql += QStringLiteral("INNER JOIN UMerchant ON %1.MID = UMerchant.ID ").arg(h);
         sql += QStringLiteral("WHERE (%1.theDel = 0) AND (%1.myDate >= ?) AND (%1.myDate <= ?) ")
                    .arg(h);
-        if (k.byWarehouse && !warehouse_.isEmpty()) {
-            sql += QStringLiteral("AND (%1.SName = ?) ").arg(h);
+        if (k.byWarehouse && warehouse_ != 0) {
+            sql += QStringLiteral("AND (%1.SID = ?) ").arg(h);
             params << warehouse_;
         }
         // Each document's period row.
@@ -154,7 +154,8 @@ public:
 private:
     Database& db_;
     PeriodReport::Length length_;
-    QString low_, high_, warehouse_;
+    QString low_, high_;
+    qint64 warehouse_;
     std::vector<double> prices_;
     std::unique_ptr<IdTable> items_, storages_;
 };
@@ -289,7 +290,7 @@ QPair<QDate, QDate> PeriodReport::defaultRange(Length length, const QDate& workD
 }
 
 QList<PeriodReport::Statement> PeriodReport::statements(Length length, const QDate& from,
-                                                      const QDate& to, const QString& warehouse) {
+                                                      const QDate& to, qint64 warehouse) {
     QList<Statement> out;
     const QStringList keys = periodKeys(length, from, to);
     if (keys.isEmpty())
@@ -300,8 +301,8 @@ QList<PeriodReport::Statement> PeriodReport::statements(Length length, const QDa
         const QString h = k.header;
         QVariantList params{low, high};
         QString range = QStringLiteral("AND (%1.myDate >= ?) AND (%1.myDate <= ?) ").arg(h);
-        if (k.byWarehouse && !warehouse.isEmpty()) {
-            range += QStringLiteral("AND (%1.SName = ?) ").arg(h);
+        if (k.byWarehouse && warehouse != 0) {
+            range += QStringLiteral("AND (%1.SID = ?) ").arg(h);
             params << warehouse;
         }
         const QString hKey = keyExpr(length, h + QStringLiteral(".myDate"));
@@ -323,7 +324,7 @@ QList<PeriodReport::Statement> PeriodReport::statements(Length length, const QDa
 }
 
 RowSet PeriodReport::run(Database& db, Length length, const QDate& from, const QDate& to,
-                         const QString& warehouse, const Progress& progress) {
+                         qint64 warehouse, const Progress& progress) {
     const QStringList keys = periodKeys(length, from, to);
     const QStringList cols = columns(length);
     QVector<QVector<QVariant>> rows;

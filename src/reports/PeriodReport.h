@@ -56,11 +56,12 @@ public:
 
     // One row per period with the eighteen figures (counts as integers,
     // quantities and amounts as numbers, 0 where nothing was made).  A
-    // non-empty warehouse restricts purchase, requisition, borrowing and loss
-    // to headers of that warehouse name; requests and return-in carry none.
+    // warehouse (its ID; 0 for none) restricts purchase, requisition,
+    // borrowing and loss to headers of that warehouse, by its key so that a
+    // rename changes nothing; requests and return-in carry none.
     // Throws DatabaseError.
     static RowSet run(Database& db, Length length, const QDate& from, const QDate& to,
-                      const QString& warehouse = QString(), const Progress& progress = {});
+                      qint64 warehouse = 0, const Progress& progress = {});
     static int steps() { return 12; }
     // Ranges longer than this many days read each kind's lines in one pass
     // instead of through their documents (the same figures, found faster
@@ -74,5 +75,5 @@ public:
         QVariantList params;
     };
     static QList<Statement> statements(Length length, const QDate& from, const QDate& to,
-                                       const QString& warehouse = QString());
+                                       qint64 warehouse = 0);
 };

@@ -125,7 +125,8 @@ void PeriodReportWindow::BitBtn1Click() {
         prompt::info(this, QStringLiteral("日期选择错误，请重新选择日期！"));
         return;
     }
-    const QString warehouse = storageTick_->isChecked() ? storage_->currentText() : QString();
+    const qint64 warehouse =
+        storageTick_->isChecked() ? storage_->currentData(Qt::UserRole).toLongLong() : 0;
     model_->setRowSet(RowSet());
     progress_->setValue(0);
     RowSet rows = PeriodReport::run(DM().db(), length_, from_->date(), to_->date(), warehouse,

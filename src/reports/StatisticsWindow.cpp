@@ -50,9 +50,10 @@ StatisticsWindow::StatisticsWindow(const StatisticsKind& kind, QWidget* parent)
     spec.select = QStringLiteral("SELECT ") + kind.select + QLatin1Char(' ');
     spec.from = kind.from();
     spec.where = QStringLiteral("WHERE (%1.theDel=0) AND (%2.theDel=0) ").arg(h, l);
-    // Also a user without warehouses is held to them: documents without one.
-    storageWhere_ = LoginContext::current().storageCondition(
-        QStringLiteral("SName"), LoginContext::EmptyStorages::MatchNone, storageParams_);
+    // By the warehouse's key, on the header: the long-range reading applies
+    // it to the documents alone.
+    storageWhere_ = LoginContext::current().storageCondition(h + QStringLiteral(".SID"),
+                                                             storageParams_);
     spec.where += storageWhere_;
     spec.whereParams += storageParams_;
     spec.groupBy = QStringLiteral("GROUP BY ") + kind.groupColumns + QLatin1Char(' ');

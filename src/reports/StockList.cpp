@@ -54,8 +54,8 @@ ListSpec spec() {
     s.from = QStringLiteral("from (UWare INNER JOIN SStorage ON UWare.SID = SStorage.ID) "
                             "INNER JOIN UArticle ON UWare.AID = UArticle.ID ");
     s.where = QStringLiteral("WHERE (UWare.ID > 0) ");
-    s.where += LoginContext::current().storageCondition(
-        QStringLiteral("SName"), LoginContext::EmptyStorages::Skip, s.whereParams);
+    s.where +=
+        LoginContext::current().storageCondition(QStringLiteral("UWare.SID"), s.whereParams);
     // The engine pages the list: the stock record's key keeps the order whole.
     s.orderBy = QStringLiteral("ORDER BY UWare.ID");
     s.totals = QStringLiteral("sum(WCount) as 库存数量,sum(WCount*APrice) as 库存金额");

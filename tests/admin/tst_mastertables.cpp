@@ -71,10 +71,11 @@ private slots:
         QTest::newRow("department: at the limit")
             << "department" << QStringList() << false << QStringList{"部门名称", fifty} << ""
             << "";
+        // Persons follow a department's name: two may not share one.
         QTest::newRow("department: modified to a duplicate")
             << "department" << QStringList{dept.arg("财务部"), dept.arg("行政部")} << true
-            << QStringList{"部门名称", "财务部"} << ""
-            << "";
+            << QStringList{"部门名称", "财务部"} << "部门名称 添加重复！"
+            << "部门名称";
         QTest::newRow("department: modified to empty")
             << "department" << QStringList{dept.arg("财务部")} << true
             << QStringList{"部门名称", " "} << "部门名称 不能为空！请重新录入！"
@@ -283,8 +284,8 @@ private slots:
         QCOMPARE(otherRows(), referring);
     }
 
-    // By-name references are copies: renaming the source leaves them (the
-    // warehouse rights excepted, which are grants rather than copies).
+    // Documents keep the names they were made with; the persons follow their
+    // department, and the grants' copy of a warehouse's name follows it.
     void renameLeavesCopies() {
         TestDatabase t;
         Database& db = t.db();
@@ -308,7 +309,7 @@ private slots:
         QCOMPARE(db.scalar("select DName from SDepartment").toString(), QStringLiteral("财务处"));
         QCOMPARE(db.scalar("select thePY from SDepartment").toString(), QStringLiteral("CWC"));
         QCOMPARE(db.scalar("select SName from SStorage").toString(), QStringLiteral("一号库"));
-        QCOMPARE(db.scalar("select DName from SPerson").toString(), QStringLiteral("财务部"));
+        QCOMPARE(db.scalar("select DName from SPerson").toString(), QStringLiteral("财务处"));
         // Warehouse rights follow the new name; documents keep their copies.
         QCOMPARE(db.scalar("select SName from SLW where UID=1").toString(),
                  QStringLiteral("一号库"));
@@ -322,17 +323,21 @@ private slots:
         Database& db = t.db();
         db.exec("insert into SUser(UName, theM, theD, theE) values('张三', '是', '是', '是')");
         t.loginAs(2);
-        const QStringList storagesAtLogin = LoginContext::current().UserStorages;
+        const QList<qint64> storagesAtLogin = LoginContext::current().UserStorageIDs;
 
         EditCycle c(MasterTables::storage(), db);
         c.myRef();
         c.append();
         c.setValue("仓库名称", "O'Neil 库");
         QVERIFY(c.save());
-        QCOMPARE(count(db, "select count(*) from SLW where UID=2 and SName=?", {"O'Neil 库"}), 1);
+        QCOMPARE(count(db,
+                       "select count(*) from SLW INNER JOIN SStorage ON SLW.SID = SStorage.ID "
+                       "where UID=2 and SStorage.SName=?",
+                       {"O'Neil 库"}),
+                 1);
         QCOMPARE(count(db, "select count(*) from SLW where UID=1 and SName=?", {"O'Neil 库"}), 0);
         // The running program keeps the warehouses read at login.
-        QCOMPARE(LoginContext::current().UserStorages, storagesAtLogin);
+        QCOMPARE(LoginContext::current().UserStorageIDs, storagesAtLogin);
     }
 
     void failedGrantLeavesNoWarehouse() {

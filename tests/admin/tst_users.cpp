@@ -224,14 +224,18 @@ private slots:
             w.show();
             QCOMPARE(w.windowTitle(), QStringLiteral("张三 的仓库权限"));
             QCOMPARE(w.list()->count(), 3);
-            QVERIFY(ticked(w.list()).isEmpty());
-            setTicked(w.list(), "二号库", true);
+            // Never restricted: every warehouse is the user's.
+            QCOMPARE(ticked(w.list()).size(), 3);
+            setTicked(w.list(), "物品仓库", false);
+            setTicked(w.list(), "三号库", false);
             w.saveButton()->click();
             QCOMPARE(prompt->texts(),
                      QStringList{"张三 的仓库权限 保存成功！重新登录软件后生效。"});
         }
         t.loginAs(id);
-        QCOMPARE(LoginContext::current().UserStorages, QStringList{"二号库"});
+        const qint64 second = db.scalar("select ID from SStorage where SName='二号库'").toLongLong();
+        QVERIFY(!LoginContext::current().AllStorages);
+        QCOMPARE(LoginContext::current().UserStorageIDs, QList<qint64>{second});
 
         // The warehouse editor renames it: the grant follows.
         t.loginAs(1);
@@ -245,12 +249,23 @@ private slots:
         again.show();
         QCOMPARE(ticked(again.list()), QStringList{"O'Neil 库"});
 
-        // Nothing ticked: no rows, every warehouse at the next login.
+        t.loginAs(id);
+        QCOMPARE(LoginContext::current().UserStorageIDs, QList<qint64>{second});
+
+        // Nothing ticked asks what it means; No keeps the grants as they are.
         setTicked(again.list(), "O'Neil 库", false);
+        prompt->shown.clear();
+        prompt->answers = {false};
+        again.saveButton()->click();
+        QCOMPARE(prompt->texts(), QStringList{TfrmLW::noStorageQuestion()});
+        QCOMPARE(count(db, "select count(*) from SLW where UID=?", {id}), 1);
+        QVERIFY(again.isVisible());
+        // Yes: no rows, every warehouse at the next login.
+        prompt->answers = {true};
         again.saveButton()->click();
         QCOMPARE(count(db, "select count(*) from SLW where UID=?", {id}), 0);
         t.loginAs(id);
-        QVERIFY(LoginContext::current().UserStorages.isEmpty());
+        QVERIFY(LoginContext::current().AllStorages);
     }
 
     void userWindowOpensRightsOfCurrentRow() {

@@ -280,6 +280,30 @@ private slots:
         QVERIFY(!(r.out + r.err).contains("s3cret"));
     }
 
+    // A refused password leaves the old one in force and says why.
+    void resetPasswordRefusesBadPasswords_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << "" << "密码不能为空";
+        QTest::newRow("empty line") << "\n" << "密码不能为空";
+        QTest::newRow("13 characters") << "1234567890123\n" << "密码最多 12 个字符";
+    }
+    void resetPasswordRefusesBadPasswords() {
+        QFETCH(QString, input);
+        QFETCH(QString, message);
+        AdminHome home;
+        home.makeDataFolder();
+        DM().db().close();
+        const Run r = home.run({"reset-password", "--data-dir", home.dataDir(), "系统管理员"},
+                               input.toUtf8());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!r.out.contains("已重新设置"));
+        DM().db().open(home.database(), "folder-key");
+        QCOMPARE(LoginService::login("系统管理员", ""), LoginService::Result::Ok);
+        DM().db().close();
+    }
+
     void usageErrors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");

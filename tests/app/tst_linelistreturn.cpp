@@ -43,7 +43,7 @@ private slots:
         TestDatabase t;
         auto* prompt = ScriptedPrompt::install();
         Database& db = t.db();
-        LoginContext::current().UserStorages = QStringList{"物品仓库"};
+        TestDatabase::grantStorages({"物品仓库"});
         const LineListKind& kind = *LineListKind::byCode(code);
         db.exec("insert into UArticle(theNum, AType, AName, AStandard, AUnit, APrice, thePY) "
                 "values('0001', '文具', '钢笔', 'F', '支', 2, 'GB')");
@@ -51,8 +51,8 @@ private slots:
         DM().SaveWare(pen, 10, 1);
         DM().mySaveUWList("库存调整", QString(), 1, pen, 10, 0);
         db.exec(QStringLiteral("insert into %1(theNum, theLYPro, DName, myDate, theDate, theDel, "
-                               "SName) values('2404020001', '张三', '办公室', '2024-04-02', "
-                               "'2024-04-02', 0, '物品仓库')")
+                               "SName, SID) values('2404020001', '张三', '办公室', '2024-04-02', "
+                               "'2024-04-02', 0, '物品仓库', 1)")
                     .arg(kind.kind().header));
         db.exec(QStringLiteral("insert into %1(theNum, AID, SID, theCount, myID, thePrice, theDel, "
                                "GHCount) values('2404020001', ?, 1, 5, 1, 2, 0, ?)")

@@ -76,33 +76,37 @@ private slots:
 
     void contextRightsAndWarehouses_data() {
         QTest::addColumn<QStringList>("warehouses");
-        QTest::newRow("none") << QStringList();
+        QTest::newRow("never granted") << QStringList();
         QTest::newRow("one") << QStringList{"物品仓库"};
-        QTest::newRow("three") << QStringList{"物品仓库", "二号库", "O'库"};
+        QTest::newRow("two") << QStringList{"物品仓库", "O'库"};
     }
     void contextRightsAndWarehouses() {
         QFETCH(QStringList, warehouses);
         TestDatabase t;
+        t.db().exec("INSERT INTO SStorage(SName) VALUES('O''库')");
+        t.db().exec("INSERT INTO SStorage(SName) VALUES('三号库')");
         addUser(t.db(), "李四", "pw", QString()); // modify right left empty
         const qint64 id = t.db().lastInsertId();
+        QList<qint64> ids;
         for (const QString& w : warehouses)
-            t.db().exec("INSERT INTO SLW(UID, SName) VALUES(?, ?)", {id, w});
+            ids << t.db().scalar("SELECT ID FROM SStorage WHERE SName=?", {w}).toLongLong();
+        if (!ids.isEmpty())
+            UserRights::saveStorageRights(t.db(), id, ids);
         QCOMPARE(LoginService::login("李四", "pw"), LoginService::Result::Ok);
         const LoginContext& ctx = LoginContext::current();
-        QCOMPARE(ctx.UserStorages, warehouses);
+        QCOMPARE(ctx.AllStorages, warehouses.isEmpty());
+        QCOMPARE(ctx.UserStorageIDs, ids);
         QVERIFY(ctx.canModify());   // empty grants
         QVERIFY(!ctx.canDelete());  // exactly 否 refuses
         QVERIFY(ctx.canExport());   // NULL grants
 
         Params params;
-        const QString skip = ctx.storageCondition("SName", LoginContext::EmptyStorages::Skip, params);
-        QCOMPARE(skip.isEmpty(), warehouses.isEmpty());
+        const QString condition = ctx.storageCondition("SID", params);
+        QCOMPARE(condition.isEmpty(), warehouses.isEmpty());
         QCOMPARE(params.size(), warehouses.size());
         // The warehouse lookup shows the user's warehouses, or all of them.
-        t.db().exec("INSERT INTO SStorage(SName) VALUES('二号库')");
-        t.db().exec("INSERT INTO SStorage(SName) VALUES('三号库')");
         const int shown = DM().DBComStorage()->rowCount();
-        QCOMPARE(shown, warehouses.isEmpty() ? 3 : qMin(2, warehouses.size()));
+        QCOMPARE(shown, warehouses.isEmpty() ? 3 : int(warehouses.size()));
     }
 
     void grantedCodesInOrder() {
@@ -260,7 +264,9 @@ private slots:
         std::unique_ptr<QDialog> storages(users.rightsDialog(TfrmUser::Rights::Storage));
         auto* lw = static_cast<TfrmLW*>(storages.get());
         lw->show();
-        lw->list()->item(1)->setCheckState(Qt::Checked);
+        // A new user has every warehouse; restricted here to the second.
+        lw->list()->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(lw->list()->item(1)->checkState(), Qt::Checked);
         lw->saveButton()->click();
         QCOMPARE(prompt->texts(), (QStringList{"孙七 的操作权限 保存成功！重新登录软件后生效。",
                                                "孙七 的仓库权限 保存成功！重新登录软件后生效。"}));
@@ -292,7 +298,8 @@ private slots:
                         visible << a->text();
         QCOMPARE(visible, (QStringList{"修改密码 &S", "退出 &X", "采购入库单 &2",
                                        "库存物品一览表 &A", "帮助 &H", "岚穗网站 &W", "关于 &A"}));
-        QCOMPARE(LoginContext::current().UserStorages, QStringList{"二号库"});
+        QCOMPARE(LoginContext::current().UserStorageIDs,
+                 QList<qint64>{lw->list()->item(1)->data(Qt::UserRole).toLongLong()});
         QStandardItemModel* warehouses = DM().DBComStorage();
         QCOMPARE(warehouses->rowCount(), 1);
         QCOMPARE(warehouses->item(0)->text(), QStringLiteral("二号库"));

@@ -254,32 +254,35 @@ private slots:
         db.exec("INSERT INTO UWare(AID, SID, WCount) VALUES(1, 2, 120)"); // high, warehouse 2
         db.exec("INSERT INTO UWare(AID, SID, WCount) VALUES(2, 1, 1)");   // alerts off
         // Borrowed 2024-04-01 for 7 days: overdue; one line fully returned.
-        db.exec("INSERT INTO UOut_JC(theNum, myDate, SName, theDel) VALUES('1', '2024-04-01', '二号库', 0)");
+        db.exec("INSERT INTO UOut_JC(theNum, myDate, SName, SID, theDel) VALUES('1', '2024-04-01', '二号库', 2, 0)");
         db.exec("INSERT INTO UOut_JC_Bill(theNum, AID, theCount, GHCount, theGH, theDel) VALUES('1', 1, 3, 1, 7, 0)");
         db.exec("INSERT INTO UOut_JC_Bill(theNum, AID, theCount, GHCount, theGH, theDel) VALUES('1', 1, 2, 2, 7, 0)");
         // Borrowed yesterday: not yet due.
-        db.exec("INSERT INTO UOut_JC(theNum, myDate, SName, theDel) VALUES('2', '2024-04-18', '物品仓库', 0)");
+        db.exec("INSERT INTO UOut_JC(theNum, myDate, SName, SID, theDel) VALUES('2', '2024-04-18', '物品仓库', 1, 0)");
         db.exec("INSERT INTO UOut_JC_Bill(theNum, AID, theCount, GHCount, theGH, theDel) VALUES('2', 1, 3, 0, 7, 0)");
         // A deleted overdue document.
-        db.exec("INSERT INTO UOut_JC(theNum, myDate, SName, theDel) VALUES('3', '2024-01-01', '物品仓库', 1)");
+        db.exec("INSERT INTO UOut_JC(theNum, myDate, SName, SID, theDel) VALUES('3', '2024-01-01', '物品仓库', 1, 1)");
         db.exec("INSERT INTO UOut_JC_Bill(theNum, AID, theCount, GHCount, theGH, theDel) VALUES('3', 1, 3, 0, 7, 0)");
 
         LoginContext& ctx = LoginContext::current();
-        ctx.UserStorages = {};
+        ctx.allowAllStorages();
         QCOMPARE(StartupAlerts::overdueBorrowCount(), 1);
         QCOMPARE(StartupAlerts::belowMinimumCount(), 1);
         QCOMPARE(StartupAlerts::aboveMaximumCount(), 1);
-        ctx.UserStorages = {"物品仓库"};
+        TestDatabase::grantStorages({"物品仓库"});
         QCOMPARE(StartupAlerts::overdueBorrowCount(), 0);
         QCOMPARE(StartupAlerts::belowMinimumCount(), 1);
         QCOMPARE(StartupAlerts::aboveMaximumCount(), 0);
-        ctx.UserStorages = {"二号库"};
+        TestDatabase::grantStorages({"二号库"});
         QCOMPARE(StartupAlerts::overdueBorrowCount(), 1);
         QCOMPARE(StartupAlerts::belowMinimumCount(), 0);
         QCOMPARE(StartupAlerts::aboveMaximumCount(), 1);
         // The start-up asks only whether there is any, and gets the same answers.
         for (const QStringList& storages : {QStringList{}, QStringList{"物品仓库"}, QStringList{"二号库"}}) {
-            ctx.UserStorages = storages;
+            if (storages.isEmpty())
+                ctx.allowAllStorages();
+            else
+                TestDatabase::grantStorages(storages);
             QCOMPARE(StartupAlerts::anyOverdueBorrow(), StartupAlerts::overdueBorrowCount() > 0);
             QCOMPARE(StartupAlerts::anyBelowMinimum(), StartupAlerts::belowMinimumCount() > 0);
             QCOMPARE(StartupAlerts::anyAboveMaximum(), StartupAlerts::aboveMaximumCount() > 0);
@@ -294,7 +297,7 @@ private slots:
         db.exec("INSERT INTO UArticle(theNum, AName, YJMin, YJMax, theYJ) VALUES('0002','墨',9,99,'是')");
         db.exec("INSERT INTO UWare(AID, SID, WCount) VALUES(1, 1, 5)");
         db.exec("INSERT INTO UWare(AID, SID, WCount) VALUES(2, 1, 500)");
-        db.exec("INSERT INTO UOut_JC(theNum, myDate, SName, theDel) VALUES('1', '2024-04-01', '物品仓库', 0)");
+        db.exec("INSERT INTO UOut_JC(theNum, myDate, SName, SID, theDel) VALUES('1', '2024-04-01', '物品仓库', 1, 0)");
         db.exec("INSERT INTO UOut_JC_Bill(theNum, AID, theCount, GHCount, theGH, theDel) VALUES('1', 1, 3, 0, 7, 0)");
         TfrmMain w;
         w.applyGrantedCodes(LoginService::grantedMenuCodes());

@@ -22,7 +22,10 @@ private slots:
         QFETCH(bool, exists);
         QFETCH(QStringList, storages);
         TestDatabase t;
-        LoginContext::current().UserStorages = storages;
+        if (storages.isEmpty())
+            LoginContext::current().allowAllStorages();
+        else
+            TestDatabase::grantStorages(storages);
         const auto st = StartupAlerts::overdueBorrowStatement(
             exists ? StartupAlerts::Form::Exists : StartupAlerts::Form::Count);
         const RowSet plan = t.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + st.sql, st.params);

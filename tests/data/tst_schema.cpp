@@ -138,6 +138,44 @@ private slots:
         QCOMPARE(db.schemaVersion(), Schema::currentVersion);
     }
 
+    // Rights by key: grants and the headers that named their warehouse only
+    // by text get its key from what the rows say at the upgrade (a header
+    // from its lines first); a user holding grants is marked restricted to
+    // them.  Users sharing a name are reported and left as they are.
+    void upgradeKeysWarehouseRights() {
+        QTemporaryDir dir;
+        Database db;
+        db.create(dir.path() + "/old.edb", "k");
+        Schema::create(db, 4);
+        db.exec("INSERT INTO SStorage(SName) VALUES('二号库')"); // ID 2
+        db.exec("INSERT INTO SUser(UName) VALUES('仓管员'), ('仓管员'), ('会计')"); // 2, 3, 4
+        db.exec("INSERT INTO SLW(UID, SName) VALUES(2, '二号库'), (3, '旧名库')");
+        // Renamed before the upgrade: the lines still know the warehouse.
+        db.exec("INSERT INTO UOut_LY(theNum, SName) VALUES('L1', '旧名库')");
+        db.exec("INSERT INTO UOut_LY_Bill(theNum, SID) VALUES('L1', 2)");
+        // No lines: by the name.
+        db.exec("INSERT INTO UOut_BS(theNum, SName) VALUES('B1', '二号库')");
+        db.exec("INSERT INTO UIn_BY(theNum, SName) VALUES('Y1', '无此库')");
+
+        const QStringList notes = Schema::upgrade(db);
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].contains("仓管员"), qPrintable(notes[0]));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM SUser WHERE UName='仓管员'").toInt(), 2);
+        auto column = [&db](const QString& sql) {
+            QStringList out;
+            const RowSet rs = db.query(sql);
+            for (int i = 0; i < rs.count(); ++i)
+                out << rs.text(i, 0);
+            return out.join(',');
+        };
+        QCOMPARE(column("SELECT SID FROM SLW ORDER BY UID"), QString("1,2,"));
+        QCOMPARE(column("SELECT StorageGrants FROM SUser ORDER BY ID"), QString("1,1,1,0"));
+        QCOMPARE(column("SELECT SID FROM UOut_LY"), QString("2"));
+        QCOMPARE(column("SELECT SID FROM UOut_BS"), QString("2"));
+        QCOMPARE(column("SELECT SID FROM UIn_BY"), QString(""));
+        QVERIFY(Schema::upgrade(db).isEmpty());
+    }
+
     // SQLite keeps text of any length, a server engine does not: every
     // column holding a document number must be declared wide enough for the
     // number of a day's 10000th document.

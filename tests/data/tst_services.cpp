@@ -267,11 +267,11 @@ private slots:
         dm.myESQL("INSERT INTO SPerson(PName, DName) VALUES('李四', '办公室')");
 
         LoginContext& ctx = LoginContext::current();
-        ctx.UserStorages = {};
+        ctx.allowAllStorages();
         QStandardItemModel* storages = dm.DBComStorage();
         QCOMPARE(shown(storages), (QStringList{"物品仓库", "O'Brien's 库", "三号库"}));
         QCOMPARE(shown(storages, Qt::UserRole), (QStringList{"1", "2", "3"}));
-        ctx.UserStorages = {"O'Brien's 库", "物品仓库"};
+        ctx.grantStorages({2, 1});
         QCOMPARE(dm.DBComStorage(), storages); // one shared model, reloaded
         QCOMPARE(shown(storages), (QStringList{"物品仓库", "O'Brien's 库"}));
 

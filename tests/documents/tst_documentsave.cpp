@@ -172,6 +172,8 @@ private slots:
         QCOMPARE(DocumentSave::run(db, lines, plan, true).status, SaveResult::Saved);
         QCOMPARE(stock(db, a, other), -4.0);
         QCOMPARE(stock(db, a, 1), 100.0);
+        // The header keeps the warehouse's key beside its name: rights go by it.
+        QCOMPARE(db.scalar("select count(*) from UOut_BS where SID=?", {other}).toInt(), 2);
     }
 };
 

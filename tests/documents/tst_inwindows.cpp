@@ -113,7 +113,7 @@ private slots:
         Database& db = t.db();
         const qint64 pen = addItem(db, "0001", "钢笔", "GB");
         addWarehouse(db, "二号库");
-        LoginContext::current().UserStorages << "二号库";
+        TestDatabase::grantStorages({"物品仓库", "二号库"});
         setStock(db, pen, 1, 3);
         db.exec("insert into UWList(theType, theNum, SID, AID, theIn, theOut, theDate, UName, "
                 "KCCount) values('报溢入库', '2404010001', 1, ?, 3, 0, '2024-04-01', 'x', 3)",

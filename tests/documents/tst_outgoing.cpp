@@ -416,7 +416,7 @@ private slots:
         const qint64 other = addItem(db, "0002", "橡皮", "XP", 1);
         receive(other, 1, 3);
         const qint64 second = addWarehouse(db, "二号库");
-        LoginContext::current().UserStorages << "二号库";
+        TestDatabase::grantStorages({"物品仓库", "二号库"});
         receive(s.item, second, 2);
 
         auto ly = window("ly");

@@ -90,8 +90,8 @@ inline DocumentCorrection::Line document(Database& db, const DocumentKind& k, co
                                          const QString& remark = QString()) {
     QString extraCols, extraVals;
     if (k.headerWarehouseNames.size() == 1) {
-        extraCols = ", SName";
-        extraVals = ", '总库'";
+        extraCols = ", SName, SID";
+        extraVals = QStringLiteral(", '总库', %1").arg(s.main);
     } else if (k.headerWarehouseNames.size() == 2) {
         extraCols = ", DBName, RKName";
         extraVals = ", '总库', '分库'";

@@ -42,12 +42,12 @@ QAction* action(QMenu* menu, const char* name) {
 struct Purchases {
     Stores s;
     explicit Purchases(Database& db) : s(stores(db)) {
-        LoginContext::current().UserStorages = QStringList{"总库"};
+        TestDatabase::grantStorages({"总库"});
         const DocumentKind& cg = *DocumentKind::byCode("cg");
         document(db, cg, s, "2404160001", 5, "2024-04-16", "O'Neil 送货");
         document(db, cg, s, "2404170001", 6, "2024-04-17");
         document(db, cg, s, "2404180001", 7, "2024-04-18");
-        db.exec("update UIn_CG set SName='分库' where theNum='2404170001'");
+        db.exec("update UIn_CG set SName='分库', SID=? where theNum='2404170001'", {s.other});
     }
 };
 } // namespace
@@ -70,9 +70,9 @@ private slots:
         QFETCH(bool, restricted);
         TestDatabase t;
         ScriptedPrompt::install();
-        LoginContext::current().UserStorages = QStringList{"总库"};
         const QueryKind& q = *QueryKind::byCode(code);
         const Stores s = stores(t.db());
+        TestDatabase::grantStorages({"总库"});
         document(t.db(), q.kind(), s, "2404180001", 4);
         document(t.db(), q.kind(), s, "2404180002", 2);
         DocumentQueryWindow w(q);
@@ -89,7 +89,7 @@ private slots:
             QVERIFY2(w.model()->columnOf(c.header) >= 0, qPrintable(c.header));
 
         // No warehouses: the restricted kinds list nothing.
-        LoginContext::current().UserStorages.clear();
+        LoginContext::current().grantStorages({});
         DocumentQueryWindow none(q);
         none.show();
         none.queryButton()->click();
@@ -425,7 +425,7 @@ private slots:
         RunDefaults::current().theGH = "30";
         const QueryKind& q = *QueryKind::byCode(code);
         const Stores s = stores(t.db());
-        LoginContext::current().UserStorages = QStringList{"总库"};
+        TestDatabase::grantStorages({"总库"});
         document(t.db(), q.kind(), s, "2404180001", 4);
         if (code == "jy")
             t.db().exec("update UOut_JC_Bill set theGH=30");

@@ -66,9 +66,9 @@ private slots:
         QFETCH(QString, code);
         TestDatabase t;
         auto* prompt = ScriptedPrompt::install();
-        LoginContext::current().UserStorages = QStringList{"总库"};
         const LineListKind& k = *LineListKind::byCode(code);
         const Stores s = stores(t.db());
+        TestDatabase::grantStorages({"总库"});
         document(t.db(), k.kind(), s, "2404180001", 4);
         document(t.db(), k.kind(), s, "2404180002", 3);
         document(t.db(), k.kind(), s, "2404180003", 5);
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(w.model()->dataRowCount(), 2);
 
         // No warehouses: the warehouse-bound lists show nothing.
-        LoginContext::current().UserStorages.clear();
+        LoginContext::current().grantStorages({});
         LineListWindow none(k);
         none.show();
         none.queryButton()->click();
@@ -120,8 +120,8 @@ private slots:
     void overdueSelectsLinesPastTheirDays() {
         TestDatabase t;
         auto* prompt = ScriptedPrompt::install();
-        LoginContext::current().UserStorages = QStringList{"总库"};
         const Stores s = stores(t.db());
+        TestDatabase::grantStorages({"总库"});
         borrow(t.db(), s, "2404120001", "2024-04-12", 7, 2, 0);  // due today
         borrow(t.db(), s, "2404110001", "2024-04-11", 7, 2, 0);  // due yesterday
         borrow(t.db(), s, "2404010001", "2024-04-01", 7, 2, 2);  // returned
@@ -172,8 +172,8 @@ private slots:
         QFETCH(int, rows);
         TestDatabase t;
         auto* prompt = ScriptedPrompt::install();
-        LoginContext::current().UserStorages = QStringList{"总库"};
         const Stores s = stores(t.db());
+        TestDatabase::grantStorages({"总库"});
         borrow(t.db(), s, "2404150001", "2024-04-15", 7, 2.5, 0);
         borrow(t.db(), s, "2404150002", "2024-04-15", 7, 3, 3);
         borrow(t.db(), s, "2404160001", "2024-04-16", 7, 4, 1, "李四");
@@ -233,10 +233,10 @@ private slots:
         QFETCH(QString, status);
         TestDatabase t;
         auto* prompt = ScriptedPrompt::install();
-        LoginContext::current().UserStorages = QStringList{"总库"};
         const LineListKind& k = *LineListKind::byCode(code);
         Database& db = t.db();
         const Stores s = stores(db);
+        TestDatabase::grantStorages({"总库"});
         // A second item without a price and a third that is removed.
         Stores notebook = s, removed = s;
         db.exec("insert into UArticle(theNum, AType, AName, AStandard, AUnit, thePY, theDate) "
@@ -263,7 +263,9 @@ private slots:
                 db.exec(QStringLiteral("update %1 set SID=? where theNum='2404170003'").arg(b),
                         {s.other});
             else
-                db.exec(QStringLiteral("update %1 set SName='分库' where theNum='2404170003'").arg(h));
+                db.exec(QStringLiteral("update %1 set SName='分库', SID=? where theNum='2404170003'")
+                            .arg(h),
+                        {s.other});
         }
         if (k.hasReturn())
             db.exec(QStringLiteral("update %1 set GHCount=theCount where theNum='2404160001'").arg(b));

@@ -27,11 +27,13 @@ void header(Database& db, const QString& table, const QString& number, const QSt
             int del = 0, const QString& warehouse = QString(), int supplier = 0) {
     const bool hasWarehouse = table != "USQ" && table != "UIn_GH";
     const bool hasSupplier = table == "UIn_CG";
+    // The warehouse by name and by key, as a save writes them.
     db.exec(QStringLiteral("INSERT INTO %1(theNum, myDate, theDel%2%3) VALUES(?, ?, ?%4%5)")
-                .arg(table, hasWarehouse ? ", SName" : "", hasSupplier ? ", MID" : "",
-                     hasWarehouse ? ", ?" : "", hasSupplier ? ", ?" : ""),
-            hasSupplier    ? QVariantList{number, date, del, warehouse, supplier}
-            : hasWarehouse ? QVariantList{number, date, del, warehouse}
+                .arg(table, hasWarehouse ? ", SName, SID" : "", hasSupplier ? ", MID" : "",
+                     hasWarehouse ? ", ?, (SELECT ID FROM SStorage WHERE SName = ?)" : "",
+                     hasSupplier ? ", ?" : ""),
+            hasSupplier    ? QVariantList{number, date, del, warehouse, warehouse, supplier}
+            : hasWarehouse ? QVariantList{number, date, del, warehouse, warehouse}
                            : QVariantList{number, date, del});
 }
 
@@ -202,8 +204,12 @@ void tst_periodreport::figures() {
     TestDatabase t;
     fixture(t.db());
     QList<int> progress;
+    const qint64 sid =
+        warehouse.isEmpty()
+            ? 0
+            : t.db().scalar("SELECT ID FROM SStorage WHERE SName=?", {warehouse}).toLongLong();
     const RowSet rows = PeriodReport::run(t.db(), length, QDate(2023, 12, 31), QDate(2024, 12, 31),
-                                          warehouse, [&](int done, int steps) {
+                                          sid, [&](int done, int steps) {
                                               QCOMPARE(steps, PeriodReport::steps());
                                               progress << done;
                                           });
@@ -229,7 +235,7 @@ void tst_periodreport::referenceAgrees() {
     QVERIFY(ranges[1].first.daysTo(ranges[1].second) > PeriodReport::scanAfterDays);
     for (const auto& [from, to] : ranges) {
         for (L length : {L::Day, L::Month, L::Year}) {
-            for (const QString& warehouse : {QString(), QStringLiteral("物品仓库")}) {
+            for (const qint64 warehouse : {0, 1}) { // every warehouse, 物品仓库
                 const RowSet fast = PeriodReport::run(t.db(), length, from, to, warehouse);
                 const RowSet slow = PeriodReportReference::run(t.db(), length, from, to, warehouse);
                 QCOMPARE(fast.count(), slow.count());

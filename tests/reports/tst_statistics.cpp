@@ -29,11 +29,12 @@ void doc(Database& db, const QString& header, const QString& number, const QStri
     if (header == "UOut_BS" || header == "UIn_BY")
         personColumn = "thePZPro";
     const bool dept = header == "UOut_LY" || header == "UOut_JC";
-    db.exec(QStringLiteral("INSERT INTO %1(theNum, myDate, theDel, SName, %2%3) "
-                           "VALUES(?, ?, ?, ?, ?%4)")
+    // The warehouse by name and by its key, as a save writes them.
+    db.exec(QStringLiteral("INSERT INTO %1(theNum, myDate, theDel, SName, SID, %2%3) "
+                           "VALUES(?, ?, ?, ?, (SELECT ID FROM SStorage WHERE SName = ?), ?%4)")
                 .arg(header, personColumn, dept ? ", DName" : "", dept ? ", ?" : ""),
-            dept ? QVariantList{number, date, del, warehouse, person, department}
-                 : QVariantList{number, date, del, warehouse, person});
+            dept ? QVariantList{number, date, del, warehouse, warehouse, person, department}
+                 : QVariantList{number, date, del, warehouse, warehouse, person});
 }
 
 // price: the line's own price (purchase, return) or entered price; returned:

@@ -243,7 +243,7 @@ void tst_stockledger::movementSummary() {
     QCOMPARE(text(summary.quantities(s.item, s.other)), other);
 
     // The dialog writes one row per stock list row.
-    LoginContext::current().UserStorages.clear();
+    LoginContext::current().allowAllStorages();
     const RowSet list = db.query(
         "select SName as 仓库名称, theNum as 物品编码, AType as 物品分类, AName as 物品名称, "
         "AStandard as 规格型号, AUnit as 单位, APrice as 单价, WCount as 库存数量, "

@@ -61,7 +61,7 @@ Fixture fill(Database& db) {
     stock(f.below, 1, 3);
     stock(f.below, f.second, 20);
     stock(addItem(db, "H1", "文件夹", "WJJ", 80.5, "是", 1, 10), 1, 15);
-    LoginContext::current().UserStorages.clear(); // every warehouse
+    LoginContext::current().allowAllStorages(); // every warehouse
     return f;
 }
 
@@ -210,7 +210,7 @@ void tst_stocklist::alertOpensWithItsSelection() {
 
 void tst_stocklist::emptyList() {
     TestDatabase t;
-    LoginContext::current().UserStorages.clear();
+    LoginContext::current().allowAllStorages();
     auto* prompt = ScriptedPrompt::install();
     TfrmWare_Q w;
     w.show();
@@ -236,7 +236,7 @@ void tst_stocklist::correction() {
     QFETCH(QStringList, ledger);
     TestDatabase t;
     Database& db = t.db();
-    LoginContext::current().UserStorages.clear();
+    LoginContext::current().allowAllStorages();
     const qint64 aid = addItem(db, "C1", "剪刀", "JD", 4, "否", 9, 99);
     stock(aid, 1, 8);
     TfrmWare_Q w;

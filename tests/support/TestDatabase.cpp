@@ -95,6 +95,17 @@ void TestDatabase::loginAs(qint64 userId) {
     LoginContext::current().loadUser(userId, Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
+void TestDatabase::grantStorages(const QStringList& names) {
+    QList<qint64> ids;
+    for (const QString& name : names) {
+        const RowSet rs =
+            DM().db().query(QStringLiteral("SELECT ID FROM SStorage WHERE SName = ?"), {name});
+        for (int i = 0; i < rs.count(); ++i)
+            ids << rs.integer(i, "ID");
+    }
+    LoginContext::current().grantStorages(ids);
+}
+
 // Test statements are built from the tests' own fixed texts.
 void TestDatabase::refuseInserts(Database& db, const QString& name, const QString& table,
                                  const QString& condition, const QString& message) {

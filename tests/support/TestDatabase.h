@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class Database;
@@ -24,6 +25,9 @@ public:
     // Logs in as the user with this ID: context, rights, warehouses as the
     // login would set them, without checking the password.
     void loginAs(qint64 userId);
+    // Restricts the logged-in context to the warehouses of these names, by
+    // their IDs (a name no warehouse has grants nothing).
+    static void grantStorages(const QStringList& names);
 
     static QString key() { return QStringLiteral("test-key"); }
 

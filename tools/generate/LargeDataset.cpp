@@ -321,10 +321,10 @@ void Generator::masterData() {
         const QStringList names = words("东区仓库 西区仓库 南区仓库 北区仓库 中心仓库 备件仓库 "
                                         "耗材仓库 工具仓库 设备仓库");
         Insert ins(db_, QStringLiteral("SStorage"), {"SName", "Remark", "thePY"});
-        Insert grant(db_, QStringLiteral("SLW"), {"UID", "SName"});
+        Insert grant(db_, QStringLiteral("SLW"), {"UID", "SID", "SName"});
         for (const QString& n : names) {
-            ins.text(n).text(QString()).text(GetPY(n)).run();
-            grant.integer(1).text(n).run();
+            const qint64 sid = ins.text(n).text(QString()).text(GetPY(n)).run();
+            grant.integer(1).integer(sid).text(n).run();
             warehouseNames_.push_back(n);
         }
     }
@@ -542,8 +542,8 @@ void Generator::simpleOut(const QString& table, const QString& kind) {
         });
         priceColumn = QStringLiteral("APrice");
     } else {
-        num = header(table, {"thePZPro", "theBGPro", "SName"},
-                     [&](Insert& i) { i.text(p.name).text(h.name).text(sname); });
+        num = header(table, {"thePZPro", "theBGPro", "SID", "SName"},
+                     [&](Insert& i) { i.text(p.name).text(h.name).integer(sid).text(sname); });
         priceColumn = QStringLiteral("thePrice");
     }
     Insert& line = lineInsert(table + QStringLiteral("_Bill"), {priceColumn, "SID"});
@@ -563,8 +563,8 @@ void Generator::simpleIn(const QString& table, const QString& kind) {
     const Person& p = person();
     const Person& h = person();
     const QString num =
-        header(table, {"thePZPro", "theBGPro", "SName"}, [&](Insert& i) {
-            i.text(p.name).text(h.name).text(warehouseNames_[size_t(sid - 1)]);
+        header(table, {"thePZPro", "theBGPro", "SID", "SName"}, [&](Insert& i) {
+            i.text(p.name).text(h.name).integer(sid).text(warehouseNames_[size_t(sid - 1)]);
         });
     Insert& line = lineInsert(table + QStringLiteral("_Bill"), {"thePrice", "SID"});
     const int n = rnd_.range(1, 10);
@@ -593,12 +593,13 @@ void Generator::requisitionOrBorrow(bool borrow) {
     const QString sname = warehouseNames_[size_t(sid - 1)];
     const QString table = borrow ? QStringLiteral("UOut_JC") : QStringLiteral("UOut_LY");
     const QString num =
-        borrow ? header(table, {"theLYPro", "thePZPro", "theBGPro", "DName", "SName"},
+        borrow ? header(table, {"theLYPro", "thePZPro", "theBGPro", "DName", "SID", "SName"},
                         [&](Insert& i) {
-                            i.text(p.name).text(a.name).text(h.name).text(p.department).text(sname);
+                            i.text(p.name).text(a.name).text(h.name).text(p.department).integer(sid)
+                                .text(sname);
                         })
-               : header(table, {"theLYPro", "theBGPro", "DName", "SName"}, [&](Insert& i) {
-                     i.text(p.name).text(h.name).text(p.department).text(sname);
+               : header(table, {"theLYPro", "theBGPro", "DName", "SID", "SName"}, [&](Insert& i) {
+                     i.text(p.name).text(h.name).text(p.department).integer(sid).text(sname);
                  });
     Insert& line = borrow ? lineInsert(QStringLiteral("UOut_JC_Bill"),
                                        {"SID", "thePrice", "GHCount", "theGH"})
