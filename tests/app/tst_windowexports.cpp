@@ -50,7 +50,7 @@ Stores fixture(Database& db) {
     int n = 0;
     for (const DocumentKind& k : DocumentKind::all())
         document(db, k, s, QStringLiteral("240418%1").arg(++n, 4, 10, QLatin1Char('0')), 2);
-    LoginContext::current().UserStorages = QStringList{"总库", "分库"};
+    TestDatabase::grantStorages({"总库", "分库"});
     LoginContext::current().RightExport = QStringLiteral("是");
     return s;
 }

@@ -95,7 +95,7 @@ Sample sample(Database& db) {
     // A code that holds the first one's: "11" still means 铅笔.
     setStock(db, addItem(db, "110", "铅笔芯", "QBX", 1), 1, 20);
     s.second = addWarehouse(db, "二号仓库");
-    LoginContext::current().UserStorages = QStringList{"物品仓库", "二号仓库"};
+    TestDatabase::grantStorages({"物品仓库", "二号仓库"});
     db.exec("insert into UMerchant(MName, MPhone, MProson, MAddress, Remark, thePY) "
             "values('文具批发', '123', '', '', '', 'WJPF')");
     RunDefaults& d = RunDefaults::current();

@@ -289,10 +289,10 @@ private slots:
         QFETCH(QString, code);
         TestDatabase t;
         auto* prompt = ScriptedPrompt::install();
-        LoginContext::current().UserStorages = QStringList{"总库"};
         const QueryKind& q = *QueryKind::byCode(code);
         const DocumentKind& k = q.kind();
         const Stores s = stores(t.db());
+        TestDatabase::grantStorages({"总库"});
         document(t.db(), k, s, "2404180001", 4);
         corrfixture::line(t.db(), k, s, "2404180001", 3);
         DocumentQueryWindow w(q);

@@ -64,8 +64,13 @@ QList<SheetRow> sheet(const QStringList& headers, const QList<QStringList>& rows
     for (int i = 0; i < headers.size(); ++i)
         index->insert(headers[i], i);
     QList<SheetRow> result;
-    for (int i = 0; i < rows.size(); ++i)
-        result << SheetRow(i + 2, rows[i], index);
+    for (int i = 0; i < rows.size(); ++i) {
+        SheetCells cells;
+        for (int c = 0; c < rows[i].size(); ++c)
+            if (!rows[i][c].isEmpty())
+                cells.append({c, rows[i][c]});
+        result << SheetRow(i + 2, std::move(cells), index);
+    }
     return result;
 }
 
