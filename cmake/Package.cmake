@@ -2,7 +2,17 @@
 
 include(GNUInstallDirs)
 
-install(TARGETS lansui lansui-admin lansui-xls RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(programs lansui lansui-admin lansui-xls)
+install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program keeps the compiler's version notes (.comment, .note);
+# Debian's packages drop them too.
+foreach(program ${programs})
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lansui.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 24 32 48 64 128 256)
@@ -12,6 +22,9 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/src/app/manual/manual.html
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The manual listed in the desktop's documentation browsers (doc-base).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lansui.doc-base
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base RENAME lansui.lansui-manual)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/samples/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples FILES_MATCHING PATTERN "*.xlsx")
 
@@ -38,7 +51,7 @@ install(FILES ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 lansui_gzip(${packaging_dir}/changelog ${packaging_out}/changelog.gz)
 install(FILES ${packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 foreach(language "" zh_CN)
-  foreach(program lansui lansui-admin lansui-xls)
+  foreach(program ${programs})
     # The pages name the version in their header.
     configure_file(${packaging_dir}/man/${language}/${program}.1
                    ${packaging_out}/man/${language}/${program}.1 @ONLY)
