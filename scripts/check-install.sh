@@ -69,10 +69,11 @@ inside env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basename
   >"$work/apt.log" 2>&1 || { tail -n 30 "$work/apt.log" >&2; fail "apt-get install"; }
 
 version="$(dpkg-deb -f "$deb" Version)"
-out="$(inside lansui --version 2>&1)" || fail "lansui --version: $out"
+# (Qt's notes on stderr about the missing session folders are no failure.)
+out="$(inside lansui --version 2>"$work/stderr")" || fail "lansui --version: $(cat "$work/stderr")"
 echo "  lansui --version: $out"
 case "$out" in *"$version"*) ;; *) fail "lansui --version does not name $version" ;; esac
-out="$(inside lansui-admin --help 2>&1)" || fail "lansui-admin --help: $out"
+out="$(inside lansui-admin --help 2>"$work/stderr")" || fail "lansui-admin --help: $(cat "$work/stderr")"
 echo "  lansui-admin --help: $(head -n 1 <<<"$out")"
 grep -q 'backup' <<<"$out" || fail "lansui-admin --help lists no commands"
 echo "lansui: the package installs on a fresh Debian $suite and its programs run"
