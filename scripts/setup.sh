@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Shared set-up of ./run and ./test: install what is missing, then configure
-# and build into build/.
+# Shared set-up of ./run, ./test and ./package: install what is missing, then
+# configure and build into build/ (or $LANSUI_BUILD_DIR) the named targets, or
+# everything when none is named:
+#   scripts/setup.sh lansui lansui-admin lansui-xls    (what ./run needs)
+#   scripts/setup.sh                                   (what ./test needs)
+# LANSUI_PACKAGE=1 makes the package's release build instead (see below); it
+# needs a build folder of its own.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,20 +21,7 @@ PACKAGES=(
   desktop-file-utils dpkg-dev file
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$ROOT/scripts/install-packages.sh" "${PACKAGES[@]}"
 
 # Compiler cache keyed on paths relative to the checkout, so that a fresh clone
 # or a second work tree reuses what an earlier build compiled.
@@ -38,6 +30,38 @@ export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${CI:-}" = "true" ]; then CMAKE_ARGS+=(-DLANSUI_WERROR=ON); fi
 if [ -n "${LANSUI_SANITIZE:-}" ]; then CMAKE_ARGS+=(-DLANSUI_SANITIZE=ON); fi
+if [ -n "${LANSUI_PACKAGE:-}" ]; then
+  # The package's build: Debian's hardening flags (stack protector,
+  # FORTIFY_SOURCE, RELRO, BIND_NOW; the compiler makes PIE by default) as
+  # Debian's own packages get them, and none of the tests, benchmarks or
+  # tools.  Its flags differ from a developer build's, so it never shares
+  # build/ (nor its compiler-cache entries) with one.  CMake reads no
+  # CPPFLAGS: they go with the compiler flags.
+  # (Run from the checkout, whose path the flags map to "." in the debug
+  # information.)
+  flags() { (cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+  CMAKE_ARGS+=(-DLANSUI_BUILD_TESTS=OFF -DLANSUI_BUILD_BENCH=OFF
+    "-DCMAKE_C_FLAGS=$(flags CPPFLAGS) $(flags CFLAGS)"
+    "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS)"
+    "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)"
+    # The package holds the three programs only: installing them must not
+    # build every other target first.
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON)
+fi
 
+what="${*:-everything}"
+shown="${BUILD_DIR#"$PWD"/}"
+echo "lansui: configuring $shown"
 cmake -S "$ROOT" -B "$BUILD_DIR" "${CMAKE_ARGS[@]}" >/dev/null
-cmake --build "$BUILD_DIR"
+if [ ! -f "$BUILD_DIR/.ninja_log" ]; then
+  # A first build is long on a small machine: say how long before it starts.
+  files="$(ninja -C "$BUILD_DIR" -t commands "${@:-all}" | grep -c -- ' -c ' || true)"
+  echo "lansui: first build of $what: $files files to compile, roughly" \
+    "$(((files + 19) / 20)) minutes on 2 cores (less when the compiler cache has them)"
+fi
+echo "lansui: building $what"
+if (($#)); then
+  cmake --build "$BUILD_DIR" --target "$@"
+else
+  cmake --build "$BUILD_DIR"
+fi
