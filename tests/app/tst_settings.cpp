@@ -46,7 +46,7 @@ private slots:
         db.exec("insert into SPerson(theNum, DName, PName) values('1', '财务部', '张三'), "
                 "('2', '行政部', 'O''Neil')");
         db.exec("update SMRX set theCGR='张三' where ID=1");
-        db.exec("insert into SLW(UID, SName) values(1, '二号库')");
+        db.exec("insert into SLW(UID, SName, SID) select 1, SName, ID from SStorage where SName='二号库'");
         t.loginAs(1);
         auto* prompt = ScriptedPrompt::install();
 

@@ -312,8 +312,9 @@ private slots:
 
     // Row numbers past any int are counted on, not wrapped: a refusal names
     // the row the sheet means.
+    // Row numbers past any real sheet (and past int) mark the file as
+    // damaged: refused whole, never counted on into an overflow.
     void rowNumbersPastInt() {
-        TestDatabase t;
         const QString file = dir_.filePath("rows.xlsx");
         const auto cell = [](const QString& text) {
             return "<c t=\"inlineStr\"><is><t>" + text.toUtf8() + "</t></is></c>";
@@ -321,17 +322,15 @@ private slots:
         QByteArray header = "<row r=\"1\">";
         for (const QString& h : ImportKind::of(ImportKind::Items).headers)
             header += cell(h);
-        // 物品名称 订书机, 单位 个, 库存数量 -1: refused.
-        QByteArray row = cell("") + cell("") + cell("订书机") + cell("") + cell("个") + cell("") +
-                         cell("-1") + "</row>";
+        const QByteArray row = cell("") + cell("") + cell("订书机") + cell("") + cell("个") +
+                               cell("") + cell("1") + "</row>";
         QVERIFY(writeRawXlsx(file, header + "</row><row r=\"2147483647\">" + row + "<row>" + row +
                                        "<row r=\"9223372036854775807\">" + row + "<row>" + row));
-        const ImportResult r =
-            SheetImport(t.db(), ImportKind::of(ImportKind::Items)).run(read(file));
-        QList<qint64> lines;
-        for (const ImportRefusal& refused : r.refused)
-            lines << refused.line;
-        QCOMPARE(lines, (QList<qint64>{2147483647, 2147483648, 2147483649, 2147483650}));
+        QString error;
+        const auto sheet =
+            SheetReader::readAll(file, ImportKind::of(ImportKind::Items).headers, &error);
+        QVERIFY(!sheet);
+        QVERIFY2(error.contains("损坏"), qPrintable(error));
     }
 
     void suppliersCompareTheCutName() {

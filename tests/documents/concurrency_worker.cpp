@@ -145,7 +145,7 @@ struct Worker {
         const SaveResult r = save(lines, plan, booked);
         if (r.status != SaveResult::Refused)
             return;
-        if (!r.refusal.message.endsWith(k.shortStockText) || r.row < 1 || r.row > count) {
+        if (!r.refusal.message.contains(k.shortStockText) || r.row < 1 || r.row > count) {
             tally.problems << QStringLiteral("refused: ") + r.refusal.message;
             return;
         }

@@ -209,7 +209,7 @@ private slots:
                                             << "0001 数量不能小于或等于0！";
         QTest::newRow("short stock") << "2"
                                      << "10.5"
-                                     << "0001 钢笔 的库存不足，不能调拨！";
+                                     << "0001 钢笔 的库存不足，不能调拨！现有库存 10。";
     }
 
     void transferRefusals() {
