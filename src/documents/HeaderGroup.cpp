@@ -13,6 +13,9 @@ QGroupBox* headerGroup(QWidget* parent, const QString& title, const HeaderRows& 
             if (!cell.first.isEmpty())
                 grid->addWidget(new QLabel(cell.first, box), r, c);
             grid->addWidget(cell.second, r, c + 1, 1, rows[r].size() == 1 ? 3 : 1);
+            // Value columns share the width alike: a date box does not
+            // take it all from the warehouse boxes beside it.
+            grid->setColumnStretch(c + 1, 1);
             c += 2;
         }
     }
